@@ -1,0 +1,33 @@
+#include "platform/core/Component.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+
+Transform& Component::transform() const { return owner->transform(); }
+
+void Component::DestroyNow()
+{
+    if (IsDestroyed())
+        return;
+    if (awake)
+        OnDestroy();
+    MarkDestroyed();
+    if (owner && owner->transformComponent != this) {
+        auto& list = owner->components;
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; }), list.end());
+    }
+}
+
+void Component::TeardownWithObject()
+{
+    if (IsDestroyed())
+        return;
+    if (awake)
+        OnDestroy();
+    MarkDestroyed();
+}
+
+} // namespace Platform

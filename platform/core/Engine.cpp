@@ -1,0 +1,287 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+
+namespace Platform {
+
+namespace {
+
+Engine* current = nullptr;
+
+constexpr int FixedList = 0, UpdateList = 1, LateList = 2, FocusList = 3, PauseList = 4, QuitList = 5;
+constexpr std::uint32_t ListBits[Phase::ListCount] = {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate,
+                                                      Phase::Focus, Phase::Pause, Phase::Quit};
+constexpr std::uint32_t FramePhases = Phase::Start | Phase::FixedUpdate | Phase::Update | Phase::LateUpdate;
+
+// One failing callback must not stop the frame: log it, as the engine does, and go on.
+template <class F>
+void Guarded(const char* what, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in ") + what + ": " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("Exception in ") + what);
+    }
+}
+
+} // namespace
+
+Engine::Engine(EngineSettings engineSettings, std::unique_ptr<IClock> engineClock)
+    : settings(engineSettings), clock(engineClock ? std::move(engineClock) : std::make_unique<SimulatedClock>())
+{
+    previous = current;
+    current = this;
+    startTime = clock->Now();
+    scenes.SetAsyncLoadFrames(settings.asyncLoadFrames);
+}
+
+Engine::~Engine()
+{
+    scenes.UnloadEverything();
+    destroyQueue.clear();
+    routines.Clear();
+    current = previous;
+}
+
+Engine* Engine::Current() { return current; }
+
+void Engine::AddSystem(EngineSystem* system)
+{
+    if (!system || std::find(systems.begin(), systems.end(), system) != systems.end())
+        return;
+    systems.push_back(system);
+    std::stable_sort(systems.begin(), systems.end(), [](auto* a, auto* b) { return a->Priority() < b->Priority(); });
+}
+
+void Engine::RemoveSystem(EngineSystem* system)
+{
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+}
+
+template <class F>
+void Engine::Dispatch(int list, F&& call)
+{
+    auto& items = phaseLists[list].items;
+    const std::size_t n = items.size(); // behaviours that join during the pass wait for the next one
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = items[i])
+            Guarded("a behaviour callback", [&] { call(*b); });
+    Compact(list);
+}
+
+void Engine::Compact(int list)
+{
+    PhaseList& pl = phaseLists[list];
+    if (!pl.dirty)
+        return;
+    pl.dirty = false;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < pl.items.size(); ++i)
+        if (Behaviour* b = pl.items[i]) {
+            b->listIndex[list] = static_cast<int>(out);
+            pl.items[out++] = b;
+        }
+    pl.items.resize(out);
+}
+
+void Engine::Tick(double realDt)
+{
+    if (realDt < 0.0)
+        realDt = 0.0;
+    clock->OnFrame(realDt);
+    ++frameCount;
+    unscaledDeltaTime = realDt;
+    deltaTime = std::min(realDt, settings.maximumDeltaTime) * timeScale;
+    time += deltaTime;
+    unscaledTime += realDt;
+
+    scenes.ProcessPending();
+    RunStarts();
+
+    const double frameDelta = deltaTime;
+    const double fdt = settings.fixedDeltaTime;
+    // Whole steps counted against scaled time, so no float drift accumulates.
+    while (static_cast<double>(fixedStepCount + 1) * fdt <= time + 1e-9) {
+        ++fixedStepCount;
+        inFixedStep = true;
+        deltaTime = fdt;
+        Dispatch(FixedList, [](Behaviour& b) { b.FixedUpdate(); });
+        for (std::size_t i = 0; i < systems.size(); ++i)
+            Guarded("a fixed step", [&] { systems[i]->FixedStep(static_cast<float>(fdt)); });
+    }
+    inFixedStep = false;
+    deltaTime = frameDelta;
+    RunStarts();
+
+    const float dt = static_cast<float>(deltaTime), udt = static_cast<float>(unscaledDeltaTime);
+    Dispatch(UpdateList, [](Behaviour& b) { b.Update(); });
+    routines.ResumeUpdateSlot();
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        Guarded("a frame update", [&] { systems[i]->FrameUpdate(dt, udt); });
+    Dispatch(LateList, [](Behaviour& b) { b.LateUpdate(); });
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        Guarded("a late frame update", [&] { systems[i]->LateFrameUpdate(dt, udt); });
+    routines.ResumeEndOfFrameSlot();
+    FlushDestroyed();
+    routines.Collect();
+}
+
+void Engine::RunFor(double seconds, double frameDt)
+{
+    if (frameDt <= 0.0)
+        return;
+    const double end = unscaledTime + seconds - 1e-9;
+    while (unscaledTime < end && !quitRequested)
+        Tick(frameDt);
+}
+
+void Engine::RunStarts()
+{
+    while (!pendingStart.empty()) {
+        auto batch = std::move(pendingStart);
+        pendingStart.clear();
+        for (auto& ref : batch) {
+            Behaviour* b = ref.Get();
+            if (!b)
+                continue;
+            b->startQueued = false;
+            if (!b->live || b->started)
+                continue;
+            b->started = true;
+            if (b->phaseMask & Phase::Start)
+                Guarded("Start", [&] { b->Start(); });
+            if (b->live)
+                Register(*b);
+        }
+    }
+}
+
+void Engine::Register(Behaviour& b)
+{
+    for (int l = 0; l < Phase::ListCount; ++l) {
+        if (!(b.phaseMask & ListBits[l]) || b.listIndex[l] >= 0)
+            continue;
+        if ((ListBits[l] & FramePhases) && !b.started)
+            continue;
+        b.listIndex[l] = static_cast<int>(phaseLists[l].items.size());
+        phaseLists[l].items.push_back(&b);
+    }
+}
+
+void Engine::OnBehaviourLive(Behaviour& b)
+{
+    if (!b.started) {
+        if (!(b.phaseMask & FramePhases))
+            b.started = true; // nothing to start: idle behaviours never enter a frame list
+        else if (!b.startQueued) {
+            b.startQueued = true;
+            pendingStart.emplace_back(&b);
+        }
+    }
+    Register(b);
+}
+
+void Engine::OnBehaviourDead(Behaviour& b)
+{
+    for (int l = 0; l < Phase::ListCount; ++l) {
+        const int index = b.listIndex[l];
+        if (index < 0)
+            continue;
+        phaseLists[l].items[static_cast<std::size_t>(index)] = nullptr;
+        phaseLists[l].dirty = true;
+        b.listIndex[l] = -1;
+    }
+}
+
+void Engine::AwakeAndEnable(Component& c)
+{
+    if (c.IsDestroyed() || !c.gameObject().activeInHierarchy())
+        return;
+    if (!c.awake) {
+        c.awake = true;
+        Guarded("Awake", [&] { c.Awake(); });
+    }
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b || b->live || !b->enabledFlag || b->IsDestroyed() || !c.gameObject().activeInHierarchy())
+        return;
+    b->live = true;
+    Guarded("OnEnable", [&] { b->OnEnable(); });
+    if (b->live)
+        if (Engine* engine = Current())
+            engine->OnBehaviourLive(*b);
+}
+
+void Engine::BeginConstruction() { constructionStack.emplace_back(); }
+
+void Engine::EndConstruction()
+{
+    if (constructionStack.empty())
+        return;
+    auto batch = std::move(constructionStack.back());
+    constructionStack.pop_back();
+    for (auto& ref : batch)
+        if (Component* c = ref.Get())
+            AwakeAndEnable(*c);
+}
+
+void Engine::QueueAwake(Component* component)
+{
+    if (!constructionStack.empty())
+        constructionStack.back().emplace_back(component);
+}
+
+void Engine::RequestDestroy(Object& object)
+{
+    if (object.destroyRequested || object.destroyed)
+        return;
+    object.destroyRequested = true;
+    destroyQueue.push_back(object.shared_from_this());
+}
+
+void Engine::FlushDestroyed()
+{
+    std::vector<std::shared_ptr<Object>> keep;
+    while (!destroyQueue.empty()) {
+        auto batch = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& object : batch)
+            if (!object->destroyed)
+                Guarded("OnDestroy", [&] { object->DestroyNow(); });
+        keep.insert(keep.end(), batch.begin(), batch.end());
+    }
+    // Stopped routines' frames go before the objects they refer to.
+    routines.Collect();
+}
+
+template <class F>
+void Engine::BroadcastLive(std::uint32_t, int list, F&& call)
+{
+    Dispatch(list, call);
+}
+
+void Engine::SetApplicationFocus(bool value)
+{
+    focused = value;
+    BroadcastLive(Phase::Focus, FocusList, [value](Behaviour& b) { b.OnApplicationFocus(value); });
+    focusChanged.Invoke(value);
+}
+
+void Engine::SetApplicationPause(bool value)
+{
+    paused = value;
+    BroadcastLive(Phase::Pause, PauseList, [value](Behaviour& b) { b.OnApplicationPause(value); });
+    pauseChanged.Invoke(value);
+}
+
+void Engine::NotifyQuit()
+{
+    BroadcastLive(Phase::Quit, QuitList, [](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+} // namespace Platform

@@ -1,0 +1,34 @@
+#include "platform/core/Object.h"
+
+#include <atomic>
+
+#include "platform/core/Engine.h"
+
+namespace Platform {
+
+namespace {
+std::atomic<std::uint64_t> nextInstanceId{1};
+}
+
+Object::Object(std::string objectName) : name(std::move(objectName)), instanceId(nextInstanceId++) {}
+
+void Object::Destroy(Object* object)
+{
+    if (!object || object->destroyed)
+        return;
+    if (Engine* engine = Engine::Current())
+        engine->RequestDestroy(*object);
+    else
+        DestroyImmediate(object);
+}
+
+void Object::DestroyImmediate(Object* object)
+{
+    if (!object || object->destroyed)
+        return;
+    auto keepAlive = object->shared_from_this(); // the teardown unlinks the last owner
+    object->destroyRequested = true;
+    object->DestroyNow();
+}
+
+} // namespace Platform

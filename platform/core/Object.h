@@ -1,0 +1,76 @@
+#pragma once
+// Base of every engine object, and Ref<T>, the weak handle used for every reference that can
+// outlive a frame. A Ref to an object whose destruction has taken effect tests empty.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& GetName() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    std::uint64_t GetInstanceId() const { return instanceId; }
+
+    // True once destruction has taken effect (at the end of the frame it was requested in).
+    bool IsDestroyed() const { return destroyed; }
+    bool IsDestroyRequested() const { return destroyRequested; }
+
+    // Deferred to the end of the current frame, as engines do. Safe on null and on repeats.
+    static void Destroy(Object* object);
+    // At once; for teardown and tests. Must not be called on an object whose callback is running.
+    static void DestroyImmediate(Object* object);
+
+protected:
+    explicit Object(std::string objectName);
+    // Performs the teardown: lifecycle callbacks, unlinking, marking destroyed.
+    virtual void DestroyNow() = 0;
+    void MarkDestroyed() { destroyed = true; }
+
+private:
+    friend class Engine;
+    std::string name;
+    std::uint64_t instanceId;
+    bool destroyed = false;
+    bool destroyRequested = false;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object)
+    {
+        if (object)
+            ptr = std::shared_ptr<T>(object->shared_from_this(), object);
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    // The object, or nullptr when it never was set or has been destroyed.
+    T* Get() const
+    {
+        auto locked = ptr.lock();
+        if (!locked || static_cast<const Object*>(locked.get())->IsDestroyed())
+            return nullptr;
+        return locked.get();
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    void Reset() { ptr.reset(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    std::weak_ptr<T> ptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,217 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+
+namespace Platform {
+
+Vector3 Transform::position() const
+{
+    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+}
+
+Quaternion Transform::rotation() const
+{
+    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+}
+
+Vector3 Transform::lossyScale() const
+{
+    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+}
+
+void Transform::SetPosition(Vector3 world)
+{
+    localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(Quaternion world)
+{
+    localRot = parentTransform ? glm::inverse(parentTransform->rotation()) * world : world;
+}
+
+void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation)
+{
+    SetPosition(world);
+    SetRotation(worldRotation);
+}
+
+Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+
+glm::mat4 Transform::localToWorldMatrix() const
+{
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(glm::mat4(1.0f), localScl);
+    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(Vector3 local) const
+{
+    Vector3 p = localPos + localRot * (localScl * local);
+    return parentTransform ? parentTransform->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const
+{
+    Vector3 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    Vector3 unrotated = glm::inverse(localRot) * (p - localPos);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y), safeDiv(unrotated.z, localScl.z)};
+}
+
+Vector3 Transform::TransformDirection(Vector3 local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
+
+Vector3 Transform::TransformVector(Vector3 local) const
+{
+    Vector3 v = localRot * (localScl * local);
+    return parentTransform ? parentTransform->TransformVector(v) : v;
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace)
+{
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace)
+{
+    const Vector3 r = glm::radians(eulerDegrees);
+    // Z, then X, then Y, as the engine's Euler convention applies them.
+    Quaternion q = glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) * glm::angleAxis(r.z, Vector3(0, 0, 1));
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        localRot = localRot * q;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays)
+{
+    if (newParent == parentTransform)
+        return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        Debug::LogError("Cannot make '" + gameObject().GetName() + "' a child of itself or of its own descendant.");
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    GameObject& self = gameObject();
+    std::shared_ptr<GameObject> keep;
+    if (parentTransform) {
+        auto& siblings = parentTransform->children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
+        keep = *it;
+        siblings.erase(it);
+    } else if (self.owningScene) {
+        keep = self.owningScene->RemoveRoot(&self);
+    }
+    if (!keep)
+        keep = std::static_pointer_cast<GameObject>(self.shared_from_this());
+
+    parentTransform = newParent;
+    if (newParent) {
+        newParent->children.push_back(keep);
+        self.SetSceneRecursive(newParent->gameObject().owningScene);
+    } else if (self.owningScene) {
+        self.owningScene->AddRoot(keep);
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1.0f);
+        auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        localScl = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)};
+    }
+    self.RefreshActivation(newParent ? newParent->gameObject().activeInHierarchy() : true);
+}
+
+Transform* Transform::root()
+{
+    Transform* t = this;
+    while (t->parentTransform)
+        t = t->parentTransform;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    return &children[static_cast<std::size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const
+{
+    const auto* self = &gameObject();
+    if (parentTransform) {
+        const auto& s = parentTransform->children;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i].get() == self)
+                return static_cast<int>(i);
+    } else if (self->owningScene) {
+        const auto& r = self->owningScene->roots;
+        for (std::size_t i = 0; i < r.size(); ++i)
+            if (r[i].get() == self)
+                return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    auto* self = &gameObject();
+    std::vector<std::shared_ptr<GameObject>>* list = parentTransform ? &parentTransform->children
+                                                   : self->owningScene ? &self->owningScene->roots : nullptr;
+    if (!list)
+        return;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& c) { return c.get() == self; });
+    if (it == list->end())
+        return;
+    auto keep = *it;
+    list->erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, keep);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* node = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& c : node->children)
+            if (c->GetName() == part) {
+                next = &c->transform();
+                break;
+            }
+        if (!next)
+            return nullptr;
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node == this ? nullptr : const_cast<Transform*>(node);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const
+{
+    for (const Transform* t = this; t; t = t->parentTransform)
+        if (t == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace Platform

@@ -1,0 +1,73 @@
+#pragma once
+// Position, rotation and scale relative to the parent, and the hierarchy itself. World values
+// are derived on demand from the chain of parents.
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/math/MathTypes.h"
+
+namespace Platform {
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    Vector3 localPosition() const { return localPos; }
+    Quaternion localRotation() const { return localRot; }
+    Vector3 localScale() const { return localScl; }
+    void SetLocalPosition(Vector3 value) { localPos = value; }
+    void SetLocalRotation(Quaternion value) { localRot = value; }
+    void SetLocalScale(Vector3 value) { localScl = value; }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 world);
+    void SetRotation(Quaternion world);
+    void SetPositionAndRotation(Vector3 world, Quaternion rotation);
+
+    Vector3 forward() const; // +Z
+    Vector3 right() const;   // +X
+    Vector3 up() const;      // +Y
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const; // rotation only
+    Vector3 InverseTransformDirection(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const;    // rotation and scale
+
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+
+    Transform* parent() const { return parentTransform; }
+    // worldPositionStays keeps the world pose (as far as scale allows); otherwise the local values
+    // are kept and the world pose follows the new parent.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform* Find(std::string_view childName) const; // direct child by name, or path "a/b"
+    bool IsChildOf(const Transform* ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneManager;
+    Vector3 localPos{0.0f};
+    Quaternion localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScl{1.0f};
+    Transform* parentTransform = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children;
+};
+
+} // namespace Platform

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/log/Log.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Tracker : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    void Note(const std::string& what) const
+    {
+        if (out)
+            out->push_back(id + ":" + what);
+    }
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct Partner : Behaviour {
+    Ref<Tracker> other;
+    bool sawOtherInAwake = false;
+    void Awake() override { sawOtherInAwake = static_cast<bool>(other); }
+};
+
+} // namespace
+
+TEST(ObjectLifecycle, DestructionIsDeferredAndHandlesTestEmptyAfterwards)
+{
+    Engine engine;
+    std::vector<std::string> log;
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent);
+    auto* tracker = child->AddComponent<Tracker>();
+    tracker->out = &log;
+    tracker->id = "c";
+    Ref<GameObject> parentRef(parent);
+    Ref<Tracker> trackerRef(tracker);
+
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef); // still there until the end of the frame
+    EXPECT_TRUE(trackerRef);
+    engine.Tick(0.016);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(trackerRef);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable", "c:destroy"}));
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->rootCount(), 0);
+    Object::Destroy(parentRef.Get()); // a destroyed object is skipped
+}
+
+TEST(ObjectLifecycle, PrefabWiresReferencesBeforeAwake)
+{
+    Engine engine;
+    Prefab prefab{"pair", [](GameObject& root) {
+                      auto* tracker = GameObject::Create("t", &root)->AddComponent<Tracker>();
+                      root.AddComponent<Partner>()->other = tracker;
+                  }};
+    GameObject* made = Instantiate(prefab, Vector3(1, 2, 3), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetComponent<Partner>()->sawOtherInAwake);
+    EXPECT_EQ(made->transform().position(), Vector3(1, 2, 3));
+}
+
+TEST(ObjectLifecycle, InactiveObjectsWakeWhenActivatedAndDisableOnDeactivation)
+{
+    Engine engine;
+    std::vector<std::string> log;
+    auto* root = GameObject::Create("root");
+    root->SetActive(false);
+    auto* tracker = GameObject::Create("leaf", root)->AddComponent<Tracker>();
+    tracker->out = &log;
+    tracker->id = "t";
+    EXPECT_TRUE(log.empty());
+    root->SetActive(true);
+    root->SetActive(false);
+    tracker->SetEnabled(false); // already dead: no second disable
+    root->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"t:awake", "t:enable", "t:disable"}));
+}
+
+TEST(ObjectLifecycle, HierarchyQueriesFollowHierarchyOrder)
+{
+    Engine engine;
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", root);
+    auto* a1 = GameObject::Create("a1", a);
+    auto* b = GameObject::Create("b", root);
+    Tracker* ta1 = a1->AddComponent<Tracker>();
+    Tracker* tb = b->AddComponent<Tracker>();
+    Tracker* ta = a->AddComponent<Tracker>();
+    b->SetActive(false);
+
+    EXPECT_EQ(root->GetComponentsInChildren<Tracker>(), (std::vector<Tracker*>{ta, ta1}));
+    EXPECT_EQ(root->GetComponentsInChildren<Tracker>(true), (std::vector<Tracker*>{ta, ta1, tb}));
+    EXPECT_EQ(root->GetComponentInChildren<Tracker>(), ta);
+    EXPECT_EQ(a1->GetComponentInParent<Tracker>(), ta1);
+    EXPECT_EQ(FindObjectsOfType<Tracker>(true).size(), 3u);
+    EXPECT_EQ(FindByPath("root/a/a1"), a1);
+    EXPECT_EQ(FindByPath("root/c"), nullptr);
+}
+
+TEST(ObjectLifecycle, ReparentingKeepsOrResetsTheWorldPose)
+{
+    Engine engine;
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
+    parent->transform().SetLocalScale({2, 2, 2});
+    auto* kept = GameObject::Create("kept");
+    kept->transform().SetPosition({0, 0, 5});
+    kept->transform().SetParent(&parent->transform(), true);
+    EXPECT_NEAR(glm::length(kept->transform().position() - Vector3(0, 0, 5)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(kept->transform().lossyScale() - Vector3(1, 1, 1)), 0.0f, 1e-5f);
+
+    auto* reset = GameObject::Create("reset");
+    reset->transform().SetLocalPosition({0, 0, 1});
+    reset->transform().SetParent(&parent->transform(), false);
+    // +90 degrees about Y turns +Z into +X; the scale of 2 doubles the offset.
+    EXPECT_NEAR(glm::length(reset->transform().position() - Vector3(12, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_EQ(reset->transform().GetSiblingIndex(), 1);
+
+    LogCapture capture;
+    parent->transform().SetParent(&reset->transform());
+    EXPECT_EQ(capture.Count(LogType::Error), 1);
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+}
