@@ -47,8 +47,10 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object)
     {
-        if (object)
-            ptr = std::shared_ptr<T>(object->shared_from_this(), object);
+        if (object) {
+            ptr = static_cast<Object*>(object)->shared_from_this();
+            raw = object;
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
@@ -57,20 +59,23 @@ public:
     T* Get() const
     {
         auto locked = ptr.lock();
-        if (!locked || static_cast<const Object*>(locked.get())->IsDestroyed())
-            return nullptr;
-        return locked.get();
+        return locked && !locked->IsDestroyed() ? raw : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    void Reset() { ptr.reset(); }
+    void Reset()
+    {
+        ptr.reset();
+        raw = nullptr;
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
-    std::weak_ptr<T> ptr;
+    std::weak_ptr<Object> ptr;
+    T* raw = nullptr;
 };
 
 } // namespace Platform

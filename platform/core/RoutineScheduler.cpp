@@ -38,8 +38,18 @@ void RoutineScheduler::Resume(RoutineRecord& r)
     r.current.resume();
     --runningDepth;
     r.running = false;
-    if (r.failed || r.root.done())
+    if (!r.done && (r.failed || r.root.done()))
         r.done = true;
+    if (r.done)
+        NotifyEnded(r);
+}
+
+void RoutineScheduler::NotifyEnded(const RoutineRecord& ended)
+{
+    // Waiters go on in the routine slot after the one in which the awaited routine ended.
+    for (auto& w : records)
+        if (w->wait == WaitKind::OtherRoutine && w->other.id == ended.id)
+            w->otherEndedInSlot = updateSlot;
 }
 
 void RoutineScheduler::MarkYield(RoutineRecord& r, WaitKind kind)
@@ -49,6 +59,7 @@ void RoutineScheduler::MarkYield(RoutineRecord& r, WaitKind kind)
     r.yieldFrame = engine ? engine->frameCount : 0;
     r.yieldEndPass = inEndPass ? endPass : 0;
     r.predicate = nullptr;
+    r.otherEndedInSlot = 0;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle)
@@ -57,16 +68,23 @@ void RoutineScheduler::Stop(RoutineHandle handle)
         return;
     for (auto& r : records)
         if (r->id == handle.id) {
-            r->stopped = true;
+            if (!r->stopped && !r->done) {
+                r->stopped = true;
+                NotifyEnded(*r);
+            }
             return;
         }
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner)
 {
-    for (auto& r : records)
-        if (r->owner == &owner)
-            r->stopped = true;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        RoutineRecord& r = *records[i];
+        if (r.owner == &owner && !r.stopped && !r.done) {
+            r.stopped = true;
+            NotifyEnded(r);
+        }
+    }
 }
 
 const RoutineRecord* RoutineScheduler::Find(RoutineHandle handle) const
@@ -92,6 +110,7 @@ void RoutineScheduler::ResumeUpdateSlot()
 {
     Engine* engine = Engine::Current();
     const std::uint64_t frame = engine->frameCount;
+    ++updateSlot;
     const std::size_t n = records.size(); // routines started in this slot wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *records[i];
@@ -104,7 +123,7 @@ void RoutineScheduler::ResumeUpdateSlot()
         case WaitKind::RealSeconds: ready = engine->realtimeSinceStartup() >= r.deadline; break;
         case WaitKind::Until: ready = !r.predicate || r.predicate(); break;
         case WaitKind::While: ready = !r.predicate || !r.predicate(); break;
-        case WaitKind::OtherRoutine: ready = !IsRunning(r.other); break;
+        case WaitKind::OtherRoutine: ready = !IsRunning(r.other) && r.otherEndedInSlot < updateSlot; break;
         default: break;
         }
         // The predicate may have stopped this very routine.

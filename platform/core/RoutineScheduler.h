@@ -20,6 +20,7 @@ struct RoutineRecord {
     double deadline = 0.0;
     std::function<bool()> predicate;
     RoutineHandle other;
+    std::uint64_t otherEndedInSlot = 0; // update slot in which the awaited routine ended
     std::uint64_t yieldFrame = 0;
     std::uint64_t yieldEndPass = 0;
     bool done = false;
@@ -54,10 +55,12 @@ public:
 private:
     void Resume(RoutineRecord& record);
     const RoutineRecord* Find(RoutineHandle handle) const;
+    void NotifyEnded(const RoutineRecord& ended);
 
     std::vector<std::unique_ptr<RoutineRecord>> records;
     std::uint64_t nextId = 1;
     std::uint64_t endPass = 0;
+    std::uint64_t updateSlot = 0;
     bool inEndPass = false;
     int runningDepth = 0;
 };

@@ -37,8 +37,8 @@ struct Partner : Behaviour {
 
 TEST(ObjectLifecycle, DestructionIsDeferredAndHandlesTestEmptyAfterwards)
 {
+    std::vector<std::string> log; // outlives the engine, whose teardown still reports
     Engine engine;
-    std::vector<std::string> log;
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", parent);
     auto* tracker = child->AddComponent<Tracker>();
@@ -73,8 +73,8 @@ TEST(ObjectLifecycle, PrefabWiresReferencesBeforeAwake)
 
 TEST(ObjectLifecycle, InactiveObjectsWakeWhenActivatedAndDisableOnDeactivation)
 {
+    std::vector<std::string> log; // outlives the engine, whose teardown still reports
     Engine engine;
-    std::vector<std::string> log;
     auto* root = GameObject::Create("root");
     root->SetActive(false);
     auto* tracker = GameObject::Create("leaf", root)->AddComponent<Tracker>();

@@ -112,8 +112,9 @@ TEST(Routines, WaitForAnotherRoutine)
     waiter->StartRoutine(waiter->Wait());
     for (int i = 0; i < 4; ++i)
         engine.Tick(0.02);
-    // The awaited routine ends in frame 2's routine slot; the waiter, later in that slot, goes on.
-    EXPECT_EQ(waiter->resumedAt, 2);
+    // The awaited routine ends in frame 2's routine slot; the waiter goes on in the next slot,
+    // whatever their order in the scheduler.
+    EXPECT_EQ(waiter->resumedAt, 3);
 }
 
 TEST(Routines, StoppedByDeactivationAndDestructionButNotByDisabling)
