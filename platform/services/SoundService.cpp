@@ -1,0 +1,304 @@
+#include "platform/services/SoundService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+
+namespace Platform {
+
+struct SoundHandle::Loop {
+    SoundRecord record;
+    SoundService* owner;
+};
+
+namespace {
+
+SoundService* instance = nullptr;
+
+// Empty names and non-finite numbers are caller mistakes worth a message; the sound is skipped.
+bool CheckSound(std::string_view what, std::string_view clip, float volume, float pitch)
+{
+    if (clip.empty()) {
+        Debug::LogWarning(std::string(what) + ": a clip name is needed; nothing played.");
+        return false;
+    }
+    if (!std::isfinite(volume) || !std::isfinite(pitch)) {
+        Debug::LogWarning(std::string(what) + " '" + std::string(clip) + "': volume and pitch must be finite numbers; nothing played.");
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* FirstSourceName = "[MUSIC SOURCE]";
+
+} // namespace
+
+// ---- SoundHandle -----------------------------------------------------------------------------
+
+void SoundHandle::Stop()
+{
+    if (auto state = loop.lock())
+        state->owner->StopLoop(state.get());
+    loop.reset();
+}
+
+void SoundHandle::SetVolume(float volume)
+{
+    auto state = loop.lock();
+    if (!state)
+        return;
+    if (!std::isfinite(volume)) {
+        Debug::LogWarning("Looping sound '" + state->record.clip + "': the volume must be a finite number; left unchanged.");
+        return;
+    }
+    state->record.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SoundHandle::SetPitch(float pitch)
+{
+    auto state = loop.lock();
+    if (!state)
+        return;
+    if (!std::isfinite(pitch)) {
+        Debug::LogWarning("Looping sound '" + state->record.clip + "': the pitch must be a finite number; left unchanged.");
+        return;
+    }
+    state->record.pitch = pitch;
+}
+
+float SoundHandle::Volume() const
+{
+    auto state = loop.lock();
+    return state ? state->record.volume : 0.0f;
+}
+
+float SoundHandle::Pitch() const
+{
+    auto state = loop.lock();
+    return state ? state->record.pitch : 1.0f;
+}
+
+std::string SoundHandle::Clip() const
+{
+    auto state = loop.lock();
+    return state ? state->record.clip : std::string();
+}
+
+// ---- SoundService ----------------------------------------------------------------------------
+
+SoundService::SoundService()
+{
+    if (instance)
+        Debug::LogWarning("A second SoundService was made; the newer one takes over.");
+    instance = this;
+    auto first = std::make_shared<MusicSource>(FirstSourceName, *this);
+    firstSource = active = first.get();
+    sources.push_back(std::move(first));
+    engine = Engine::Current();
+    if (engine)
+        engine->AddSystem(this);
+}
+
+SoundService::~SoundService()
+{
+    // An engine that has gone away first has no list to leave.
+    if (engine && Engine::Current() == engine)
+        engine->RemoveSystem(this);
+    for (auto& source : sources)
+        source->Detach();
+    if (instance == this)
+        instance = nullptr;
+}
+
+SoundService* SoundService::Instance() { return instance; }
+
+void SoundService::PlaySound(std::string_view clip, float volume, float pitch)
+{
+    if (!instance || !CheckSound("PlaySound", clip, volume, pitch))
+        return;
+    instance->played.Add({std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, false});
+}
+
+SoundHandle SoundService::PlayLoop(std::string_view clip, float volume, float pitch)
+{
+    if (!instance || !CheckSound("PlayLoop", clip, volume, pitch))
+        return {};
+    auto loop = std::make_shared<SoundHandle::Loop>(SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true}, instance});
+    instance->played.Add(loop->record);
+    instance->loops.push_back(loop);
+    return SoundHandle(loop);
+}
+
+void SoundService::StopLoop(const SoundHandle::Loop* loop)
+{
+    std::erase_if(loops, [&](const auto& l) { return l.get() == loop; });
+}
+
+std::vector<SoundRecord> SoundService::PlayingLoops() const
+{
+    std::vector<SoundRecord> out;
+    out.reserve(loops.size());
+    for (const auto& loop : loops)
+        out.push_back(loop->record);
+    return out;
+}
+
+void SoundService::Clear()
+{
+    played.Clear();
+    music.Clear();
+}
+
+// ---- Music -----------------------------------------------------------------------------------
+
+MusicSource& SoundService::Active()
+{
+    if (active)
+        return *active;
+    if (!firstSource) {
+        auto first = std::make_shared<MusicSource>(FirstSourceName, *this);
+        firstSource = first.get();
+        sources.push_back(std::move(first));
+    }
+    active = firstSource;
+    return *active;
+}
+
+void SoundService::PlayMusic(std::string_view clip, float fadeSeconds)
+{
+    if (!instance)
+        return;
+    if (clip.empty()) {
+        Debug::LogWarning("PlayMusic: a clip name is needed; the music is unchanged.");
+        return;
+    }
+    MusicSource& source = instance->Active();
+    if (source.IsPlaying() && source.Clip() == clip) {
+        // A fade towards silence is a StopMusic on its way: bring the music back instead.
+        if (source.IsFading() && source.fadeTo == 0.0f)
+            source.FadeVolume(1.0f, fadeSeconds);
+        return;
+    }
+    source.SetClip(std::string(clip));
+    source.SetVolume(fadeSeconds > 0.0f ? 0.0f : 1.0f);
+    source.Play();
+    if (fadeSeconds > 0.0f)
+        source.FadeVolume(1.0f, fadeSeconds);
+}
+
+void SoundService::StopMusic(float fadeSeconds)
+{
+    if (!instance)
+        return;
+    MusicSource& source = instance->Active();
+    if (!source.IsPlaying())
+        return;
+    Ref<MusicSource> ref(&source);
+    source.FadeVolume(0.0f, fadeSeconds, [ref] {
+        if (MusicSource* s = ref.Get())
+            s->Stop();
+    });
+}
+
+std::string SoundService::CurrentMusic()
+{
+    if (!instance)
+        return {};
+    MusicSource& source = instance->Active();
+    return source.IsPlaying() ? source.Clip() : std::string();
+}
+
+MusicSource* SoundService::ActiveMusicSource()
+{
+    return instance ? &instance->Active() : nullptr;
+}
+
+void SoundService::SetActiveMusicSource(MusicSource* source, float fadeInSeconds)
+{
+    if (!instance)
+        return;
+    if (!source || source->IsDestroyed() || source->owner != instance) {
+        Debug::LogWarning("SetActiveMusicSource: the source is missing, destroyed or made by another sound service; the active source is unchanged.");
+        return;
+    }
+    MusicSource& previous = instance->Active();
+    if (&previous == source && source->IsPlaying())
+        return;
+    if (&previous != source) {
+        // Whatever the old source still had planned (its fade may be the one calling us) is over.
+        previous.KillFade();
+        previous.Stop();
+        instance->active = source;
+    }
+    source->SetVolume(fadeInSeconds > 0.0f ? 0.0f : 1.0f);
+    source->Play();
+    if (fadeInSeconds > 0.0f)
+        source->FadeVolume(1.0f, fadeInSeconds);
+}
+
+MusicSource* SoundService::CreateMusicSource(std::string name)
+{
+    if (!instance)
+        return nullptr;
+    auto source = std::make_shared<MusicSource>(std::move(name), *instance);
+    MusicSource* raw = source.get();
+    instance->sources.push_back(std::move(source));
+    return raw;
+}
+
+void SoundService::Forget(MusicSource& source)
+{
+    if (active == &source)
+        active = nullptr;
+    if (firstSource == &source)
+        firstSource = nullptr;
+    std::erase_if(sources, [&](const auto& s) { return s.get() == &source; });
+}
+
+void SoundService::Advance(float unscaledSeconds)
+{
+    if (!(unscaledSeconds > 0.0f))
+        return;
+    ++step;
+    // A snapshot: fade callbacks may create or destroy sources.
+    auto snapshot = sources;
+    for (auto& source : snapshot)
+        if (!source->IsDestroyed())
+            source->Step(unscaledSeconds, step);
+}
+
+void SoundService::FrameUpdate(float, float unscaledDeltaTime) { Advance(unscaledDeltaTime); }
+
+// ---- Volumes ---------------------------------------------------------------------------------
+
+float SoundService::GetVolume(AudioType type)
+{
+    return instance ? instance->volumes[static_cast<int>(type)] : 1.0f;
+}
+
+void SoundService::SetVolume(AudioType type, float volume)
+{
+    if (!instance)
+        return;
+    if (!std::isfinite(volume)) {
+        Debug::LogWarning("SoundService::SetVolume: the volume must be a finite number; left unchanged.");
+        return;
+    }
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    float& current = instance->volumes[static_cast<int>(type)];
+    if (current == volume)
+        return;
+    current = volume;
+    try {
+        instance->volumeChanged.Invoke(type, volume);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in a volume-changed handler: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Exception in a volume-changed handler");
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,140 @@
+#pragma once
+// The sound service: one-shot clips by name, looping sounds behind a SoundHandle, music sources
+// with volume fades, and a volume per audio type with a change notification. Clip names are the
+// content contract ("button_sound", "coin_pickup", ...); unknown names are fine.
+//
+// This headless implementation plays nothing. It records what it was asked to do, so tests of
+// game code can assert on it: volumes as the callers gave them (clamped to 0..1), not multiplied
+// by the audio type's volume.
+//
+// One instance per process, made by its start-up module; the static operations reach it and do
+// nothing (neutral result) when there is none. Music fades are stepped by the engine that was
+// current when the service was made; without one, call Advance.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Event.h"
+#include "platform/services/MusicSource.h"
+#include "platform/services/RecordLog.h"
+
+namespace Platform {
+
+class Engine;
+
+enum class AudioType { Music, Sound };
+
+struct SoundRecord {
+    std::string clip;
+    float volume = 1.0f; // 0..1
+    float pitch = 1.0f;
+    bool looping = false;
+    friend bool operator==(const SoundRecord&, const SoundRecord&) = default;
+};
+
+enum class MusicAction { Play, Stop };
+
+// A music source starting or stopping playback.
+struct MusicRecord {
+    std::string source;
+    std::string clip;
+    MusicAction action = MusicAction::Play;
+    friend bool operator==(const MusicRecord&, const MusicRecord&) = default;
+};
+
+// A looping sound. Cheap to copy; all copies control the same loop. Empty, stopped, or outliving
+// its service, it does nothing and reads as not playing, volume 0, pitch 1, no clip.
+class SoundHandle {
+public:
+    SoundHandle() = default;
+
+    bool IsPlaying() const { return !loop.expired(); }
+    void Stop();
+    void SetVolume(float volume); // clamped to 0..1
+    void SetPitch(float pitch);
+    float Volume() const;
+    float Pitch() const;
+    std::string Clip() const;
+
+private:
+    friend class SoundService;
+    struct Loop;
+    explicit SoundHandle(const std::shared_ptr<Loop>& state) : loop(state) {}
+    std::weak_ptr<Loop> loop;
+};
+
+class SoundService : private EngineSystem {
+public:
+    // Fade-in of a music source when it is activated or PlayMusic starts it.
+    static constexpr float DefaultMusicFade = 0.3f; // s
+
+    SoundService();
+    ~SoundService() override;
+    SoundService(const SoundService&) = delete;
+    SoundService& operator=(const SoundService&) = delete;
+
+    static SoundService* Instance();
+
+    static void PlaySound(std::string_view clip, float volume = 1.0f, float pitch = 1.0f);
+    static SoundHandle PlayLoop(std::string_view clip, float volume = 1.0f, float pitch = 1.0f);
+
+    // On the active music source. The clip already playing there is left alone, unless it is
+    // fading out, in which case it fades back in. fadeSeconds 0 switches at once.
+    static void PlayMusic(std::string_view clip, float fadeSeconds = DefaultMusicFade);
+    // Fades the active source out, then stops it.
+    static void StopMusic(float fadeSeconds = DefaultMusicFade);
+    // The clip of the active source while it plays (also while it fades out), else empty.
+    static std::string CurrentMusic();
+
+    // Without a service: 1, so that code multiplying by it is unaffected.
+    static float GetVolume(AudioType type);
+    // Clamped to 0..1; raises volumeChanged when the value changes.
+    static void SetVolume(AudioType type, float volume);
+
+    // The service starts with one source, "[MUSIC SOURCE]", active and stopped. Activating another
+    // source stops the previous one and starts the new one fading in from 0; activating the
+    // active source only starts it when stopped. Destroying the active source makes the first
+    // source active again (a fresh one if that was destroyed too).
+    static MusicSource* ActiveMusicSource();
+    static void SetActiveMusicSource(MusicSource* source, float fadeInSeconds = DefaultMusicFade);
+    // A new source, stopped, volume 1, that lives as long as the service (or until destroyed).
+    static MusicSource* CreateMusicSource(std::string name);
+
+    Event<AudioType, float> volumeChanged;
+
+    // One-shots and loop starts, oldest first.
+    std::vector<SoundRecord> Played() const { return played.Snapshot(); }
+    std::size_t PlayedCount() const { return played.Total(); }
+    // The loops playing now, in the order they started.
+    std::vector<SoundRecord> PlayingLoops() const;
+    std::vector<MusicRecord> MusicLog() const { return music.Snapshot(); }
+    // Forgets the records; nothing stops.
+    void Clear();
+
+    // Steps the music fades by unscaled seconds; the engine calls it once per frame.
+    void Advance(float unscaledSeconds);
+
+private:
+    friend class MusicSource;
+    friend class SoundHandle;
+    void FrameUpdate(float deltaTime, float unscaledDeltaTime) override;
+    MusicSource& Active();
+    void Forget(MusicSource& source);
+    void StopLoop(const SoundHandle::Loop* loop);
+
+    Engine* engine = nullptr;
+    float volumes[2] = {1.0f, 1.0f}; // by AudioType
+    RecordLog<SoundRecord> played;
+    RecordLog<MusicRecord> music;
+    std::vector<std::shared_ptr<SoundHandle::Loop>> loops;
+    std::vector<std::shared_ptr<MusicSource>> sources;
+    MusicSource* firstSource = nullptr;
+    MusicSource* active = nullptr;
+    std::uint64_t step = 0;
+};
+
+} // namespace Platform
