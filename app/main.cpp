@@ -1,1 +1,32 @@
-int main() { return 0; }
+// kestova: the game. On a machine without a display it runs a headless session.
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv)
+{
+    Kestova::RunOptions options;
+    CLI::App app{"Kestova: launch a vehicle down a course, collect, upgrade, go further.", "kestova"};
+    app.add_flag("--headless", options.headless, "Run without a window (the only mode on machines without a display)");
+    app.add_option("--data-dir", options.dataDir, "Directory for saves and preferences")->type_name("DIR");
+    app.add_option("--content-dir", options.contentDir, "Directory of the authored content")->type_name("DIR")->check(CLI::ExistingDirectory);
+    app.add_option("--seconds", options.seconds, "Game time to run (default: until the game scene is ready)")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--frame-dt", options.frameDt, "Frame time of the simulated clock")->type_name("S")->check(CLI::Range(1e-4, 1.0));
+    app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "kestova: %s\n\n%s", e.what(), app.help().c_str());
+        return 2;
+    }
+    return Kestova::RunHeadless(options);
+}

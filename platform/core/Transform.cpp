@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/math/QuaternionMath.h"
 
 namespace Platform {
 
@@ -84,9 +85,7 @@ void Transform::Translate(Vector3 delta, bool worldSpace)
 
 void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace)
 {
-    const Vector3 r = glm::radians(eulerDegrees);
-    // Z, then X, then Y, as the engine's Euler convention applies them.
-    Quaternion q = glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) * glm::angleAxis(r.z, Vector3(0, 0, 1));
+    const Quaternion q = QuaternionMath::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
     if (worldSpace)
         SetRotation(q * rotation());
     else

@@ -1,0 +1,115 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "content/GameContent.h"
+#include "platform/assets/ContentFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/Time.h"
+#include "platform/io/PersistentData.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Text.h"
+#include "startup/GameLoading.h"
+#include "startup/LoadingGraphicsBehavior.h"
+#include "startup/LogManager.h"
+#include "startup/ProjectInitSettings.h"
+
+namespace Kestova {
+
+using namespace Platform;
+
+namespace {
+
+void Say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Reports what the loading screen shows whenever its message or its tens of percent change.
+class LoadingScreenWatcher {
+public:
+    void Poll(double now)
+    {
+        auto* screen = FindObjectOfType<LoadingGraphicsBehavior>();
+        if (!screen)
+            return;
+        const Text* percentage = screen->loadingPercentageText.Get();
+        const Text* message = screen->loadingMessageText.Get();
+        const std::string pct = percentage ? percentage->text() : "";
+        const std::string msg = message ? message->text() : "";
+        const int tens = std::atoi(pct.c_str()) / 10;
+        if (msg == lastMessage && tens == lastTens)
+            return;
+        lastMessage = msg;
+        lastTens = tens;
+        Say(fmt::format("[{:7.3f} s] loading screen: {:>4} {}", now, pct, msg));
+    }
+
+private:
+    std::string lastMessage;
+    int lastTens = -1;
+};
+
+} // namespace
+
+int RunHeadless(const RunOptions& options)
+{
+    LogManager::SetEnabled(options.verbose);
+    Debug::SetInfoEnabled(options.verbose);
+    if (!options.dataDir.empty())
+        PersistentData::SetPath(options.dataDir);
+
+    std::unique_ptr<GameContent> content;
+    try {
+        content = GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
+        return 1;
+    }
+
+    Engine engine;
+    SceneManager& scenes = engine.Scenes();
+    scenes.SetBuildList(content->BuildList());
+    scenes.sceneLoaded.Add([&](Scene& scene, LoadSceneMode) {
+        Say(fmt::format("[{:7.3f} s] scene \"{}\" (build index {}) loaded", engine.unscaledTime, scene.GetName(), scene.GetBuildIndex()));
+    });
+
+    Say(fmt::format("kestova: headless session, frame time {:.4f} s, data in {}", options.frameDt, PersistentData::Path()));
+    scenes.LoadScene(0);
+
+    bool ready = false;
+    LoadingScreenWatcher watcher;
+    const double limit = options.seconds > 0.0 ? options.seconds : options.startupLimit;
+    while (engine.unscaledTime < limit - 1e-9 && !engine.quitRequested) {
+        engine.Tick(options.frameDt);
+        if (!ready)
+            watcher.Poll(engine.unscaledTime);
+        Scene* active = scenes.GetActiveScene();
+        const bool gameReady = active && active->GetName() == GameContent::SCENE_GAME && !GameLoading::IsActive() && !GameLoading::Live();
+        if (gameReady && !ready) {
+            ready = true;
+            std::string names;
+            for (const auto& m : content->initSettings->Modules())
+                names += (names.empty() ? "" : ", ") + (m ? m->ModuleName() : std::string("(empty slot)"));
+            Say(fmt::format("[{:7.3f} s] start-up complete: modules {}", engine.unscaledTime, names));
+            Say(fmt::format("[{:7.3f} s] target frame rate {}, sleep timeout {}", engine.unscaledTime, Application::targetFrameRate(),
+                            Display::sleepTimeout()));
+            Say(fmt::format("[{:7.3f} s] game scene ready after {} frames", engine.unscaledTime, engine.frameCount));
+            if (options.seconds <= 0.0)
+                break;
+        }
+    }
+    if (!ready) {
+        std::fprintf(stderr, "kestova: the start did not reach the \"%s\" scene within %.1f s of game time\n", GameContent::SCENE_GAME, limit);
+        return 1;
+    }
+    Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
+    return 0;
+}
+
+} // namespace Kestova

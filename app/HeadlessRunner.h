@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace Kestova {
+
+struct RunOptions {
+    bool headless = false;
+    bool verbose = false;
+    std::string dataDir;
+    std::string contentDir;
+    double seconds = 0.0;       // game time; 0 = until the game scene is ready
+    double frameDt = 1.0 / 60.0; // s per frame of the simulated clock
+    double startupLimit = 120.0; // s of game time the start may take before it counts as stuck
+};
+
+// Boots the loading scene and runs frames on a simulated clock. Returns the process exit code.
+int RunHeadless(const RunOptions& options);
+
+} // namespace Kestova

@@ -1,0 +1,29 @@
+#pragma once
+// Everything authored: the content files loaded once at start, and the build's scene list.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneManager.h"
+
+namespace Kestova {
+
+class ProjectInitSettings;
+
+class GameContent {
+public:
+    static constexpr const char* SCENE_LOADING = "Loading";
+    static constexpr const char* SCENE_GAME = "Game";
+
+    // Throws Platform::ContentError (file, field, what) on a bad content file.
+    static std::unique_ptr<GameContent> Load(const std::string& contentDir);
+    // The directory the build was made from; the command line may point elsewhere.
+    static std::string DefaultDirectory();
+
+    std::vector<Platform::SceneDefinition> BuildList() const;
+
+    std::string directory;
+    std::shared_ptr<ProjectInitSettings> initSettings;
+};
+
+} // namespace Kestova

@@ -1,0 +1,130 @@
+#include "content/LoadingScene.h"
+
+#include "content/GameContent.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "startup/ATTTaskBehavior.h"
+#include "startup/GameLoading.h"
+#include "startup/Initializer.h"
+#include "startup/LoadingGraphicsBehavior.h"
+#include "startup/SDKInitializer.h"
+#include "startup/UMPTaskBehavior.h"
+
+namespace Kestova {
+
+using namespace Platform;
+
+namespace {
+
+constexpr Vector2 ReferenceResolution{1080.0f, 1920.0f}; // a portrait phone
+
+Text* MakeText(const std::string& name, RectTransform* parent, const std::string& value, int size, Vector2 position, Vector2 box)
+{
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(box);
+    auto* text = rt->gameObject().AddComponent<Text>();
+    text->SetText(value);
+    text->SetFontSize(size);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// The loading screen under the loading object; it goes when the loading object destroys itself.
+LoadingGraphicsBehavior* BuildLoadingScreen(GameObject& loadingObject)
+{
+    RectTransform* canvasRect = RectTransform::Create("LoadingCanvas", &loadingObject.transform());
+    GameObject& canvasObject = canvasRect->gameObject();
+    canvasObject.AddComponent<Canvas>()->SetSortingOrder(1000); // above everything the game scene brings
+    auto* scaler = canvasObject.AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(ReferenceResolution);
+    auto* group = canvasObject.AddComponent<CanvasGroup>();
+    auto* graphics = canvasObject.AddComponent<LoadingGraphicsBehavior>();
+
+    RectTransform* backgroundRect = RectTransform::Create("Background", canvasRect);
+    backgroundRect->Stretch();
+    auto* background = backgroundRect->gameObject().AddComponent<Image>();
+    background->SetSprite("loading_background", 1080.0f, 1920.0f);
+    background->SetPreserveAspect(true);
+
+    MakeText("Title", canvasRect, "KESTOVA", 120, {0.0f, 420.0f}, {900.0f, 200.0f});
+
+    RectTransform* barRect = RectTransform::Create("LoadingBar", canvasRect);
+    barRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    barRect->SetAnchoredPosition({0.0f, 320.0f});
+    barRect->SetSizeDelta({760.0f, 48.0f});
+    barRect->gameObject().AddComponent<Image>()->SetSprite("loading_bar_frame", 760.0f, 48.0f);
+    RectTransform* fillRect = RectTransform::Create("Fill", barRect);
+    fillRect->Stretch();
+    auto* fill = fillRect->gameObject().AddComponent<Image>();
+    fill->SetSprite("loading_bar_fill", 760.0f, 48.0f);
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillOrigin(static_cast<int>(Image::OriginHorizontal::Left));
+    fill->SetFillAmount(0.0f);
+    Text* percentage = MakeText("Percentage", barRect, "0%", 36, {0.0f, 0.0f}, {200.0f, 48.0f});
+
+    Text* message = MakeText("Message", canvasRect, "Loading..", 44, {0.0f, 0.0f}, {900.0f, 80.0f});
+    auto* messageRect = message->gameObject().GetComponent<RectTransform>();
+    messageRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    messageRect->SetAnchoredPosition({0.0f, 400.0f});
+
+    RectTransform* retryRect = RectTransform::Create("RetryButton", canvasRect);
+    retryRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    retryRect->SetAnchoredPosition({0.0f, 260.0f});
+    retryRect->SetSizeDelta({420.0f, 140.0f});
+    auto* retryImage = retryRect->gameObject().AddComponent<Image>();
+    retryImage->SetSprite("button_retry", 420.0f, 140.0f);
+    retryImage->SetType(Image::Type::Sliced);
+    auto* retry = retryRect->gameObject().AddComponent<Button>();
+    retry->SetTargetGraphic(retryImage);
+    MakeText("Label", retryRect, "Retry", 48, {0.0f, 0.0f}, {420.0f, 140.0f});
+    retryRect->gameObject().SetActive(false);
+
+    GameObject* camera = GameObject::Create("LoadingCamera", &loadingObject);
+
+    graphics->canvasScaler = scaler;
+    graphics->canvasGroup = group;
+    graphics->backgroundImage = background;
+    graphics->loadingImage = fill;
+    graphics->loadingMessageText = message;
+    graphics->loadingPercentageText = percentage;
+    graphics->loadingbarObject = &barRect->gameObject();
+    graphics->retryButton = retry;
+    graphics->loadingCamera = camera;
+    return graphics;
+}
+
+} // namespace
+
+void BuildLoadingScene(Scene&, const GameContent& content)
+{
+    GameObject* eventSystem = GameObject::Create("EventSystem");
+
+    GameObject* sdkRoot = GameObject::Create("SDK");
+    auto* sdk = sdkRoot->AddComponent<SDKInitializer>();
+    sdkRoot->AddComponent<UMPTaskBehavior>();
+    sdkRoot->AddComponent<ATTTaskBehavior>();
+
+    GameObject* startup = GameObject::Create("Initializer");
+    auto* initializer = startup->AddComponent<Initializer>();
+    initializer->initSettings = content.initSettings;
+    initializer->sdkInitializer = sdk;
+    initializer->eventSystem = eventSystem;
+
+    // The loading object's creation starts the sequence; everything above exists by then.
+    GameObject* loading = GameObject::Create("Loading");
+    auto* gameLoading = loading->AddComponent<GameLoading>();
+    gameLoading->initializer = initializer;
+    BuildLoadingScreen(*loading);
+}
+
+} // namespace Kestova
