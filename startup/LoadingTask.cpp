@@ -29,4 +29,12 @@ void LoadingTask::CompleteTask(CompleteStatus result)
     OnTaskCompleted.Invoke(result);
 }
 
+std::shared_ptr<LoadingTask> MakeSkippedTask(std::string message)
+{
+    return std::make_shared<CallbackLoadingTask>([message = std::move(message)](LoadingTask& task) {
+        LogManager::Log(message, LogCategory::Services);
+        task.CompleteTask(CompleteStatus::Skipped);
+    });
+}
+
 } // namespace Kestova

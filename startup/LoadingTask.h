@@ -1,6 +1,8 @@
 #pragma once
 // An asynchronous task the loading sequence activates and waits for (the consent prompts).
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/core/Event.h"
 
@@ -46,5 +48,9 @@ protected:
 private:
     std::function<void(LoadingTask&)> callback;
 };
+
+// A task that, once activated, logs `message` (facade, category Services) and ends as Skipped:
+// what a consent prompt whose SDK is not part of the build does.
+std::shared_ptr<LoadingTask> MakeSkippedTask(std::string message);
 
 } // namespace Kestova

@@ -90,20 +90,8 @@ void GameObject::RefreshActivation(bool parentActive)
     Collector::Run(*this, parentActive, turnedOn, turnedOff);
 
     Engine* engine = Engine::Current();
-    for (GameObject* go : turnedOff) {
-        for (std::size_t i = 0; i < go->components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
-            if (!b)
-                continue;
-            if (b->live) {
-                b->live = false;
-                if (engine)
-                    engine->OnBehaviourDead(*b);
-                b->OnDisable();
-            }
-            b->StopAllRoutines();
-        }
-    }
+    for (GameObject* go : turnedOff)
+        go->DisableBehaviours();
     for (GameObject* go : turnedOn) {
         if (go->IsDestroyed() || !go->activeInHierarchy())
             continue;
@@ -114,6 +102,24 @@ void GameObject::RefreshActivation(bool parentActive)
             else
                 Engine::AwakeAndEnable(*c);
         }
+    }
+}
+
+void GameObject::DisableBehaviours()
+{
+    Engine* engine = Engine::Current();
+    // By index: OnDisable may add components.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        if (!b)
+            continue;
+        if (b->live) {
+            b->live = false;
+            if (engine)
+                engine->OnBehaviourDead(*b);
+            b->OnDisable();
+        }
+        b->StopAllRoutines();
     }
 }
 
@@ -134,20 +140,8 @@ void GameObject::DestroyNow()
         return true;
     });
     Engine* engine = Engine::Current();
-    for (GameObject* go : subtree) {
-        for (std::size_t i = 0; i < go->components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
-            if (!b)
-                continue;
-            if (b->live) {
-                b->live = false;
-                if (engine)
-                    engine->OnBehaviourDead(*b);
-                b->OnDisable();
-            }
-            b->StopAllRoutines();
-        }
-    }
+    for (GameObject* go : subtree)
+        go->DisableBehaviours();
     for (GameObject* go : subtree) {
         for (std::size_t i = 0; i < go->components.size(); ++i)
             go->components[i]->TeardownWithObject();

@@ -118,6 +118,8 @@ private:
     Component* Attach(std::shared_ptr<Component> component, std::uint32_t phaseMask);
     void RefreshActivation(bool parentActive);
     void SetSceneRecursive(Scene* scene);
+    // OnDisable for the live behaviours, and every routine on the object stopped.
+    void DisableBehaviours();
 
     std::vector<std::shared_ptr<Component>> components;
     Transform* transformComponent = nullptr;

@@ -6,22 +6,9 @@
 
 namespace Platform {
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent)
-{
-    Engine* engine = Engine::Current();
-    if (!prefab || !engine) {
-        Debug::LogError("The object you want to instantiate is null.");
-        return nullptr;
-    }
-    engine->BeginConstruction();
-    GameObject* root = GameObject::Create(prefab.name, parent);
-    if (root)
-        prefab.build(*root);
-    engine->EndConstruction();
-    return root;
-}
+namespace {
 
-GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent)
+GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation)
 {
     Engine* engine = Engine::Current();
     if (!prefab || !engine) {
@@ -31,11 +18,21 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
     engine->BeginConstruction();
     GameObject* root = GameObject::Create(prefab.name, parent);
     if (root) {
-        root->transform().SetPositionAndRotation(position, rotation);
+        if (position && rotation)
+            root->transform().SetPositionAndRotation(*position, *rotation);
         prefab.build(*root);
     }
     engine->EndConstruction();
     return root;
+}
+
+} // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, nullptr); }
+
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent)
+{
+    return Build(prefab, parent, &position, &rotation);
 }
 
 } // namespace Platform
