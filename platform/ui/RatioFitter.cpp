@@ -1,4 +1,4 @@
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 
 #include <cmath>
 
@@ -10,23 +10,23 @@
 
 namespace Platform {
 
-void AspectRatioFitter::SetAspectMode(AspectMode value)
+void RatioFitter::SetAspectMode(AspectMode value)
 {
     mode = value;
     Apply();
 }
 
-void AspectRatioFitter::SetAspectRatio(float value)
+void RatioFitter::SetAspectRatio(float value)
 {
     if (!std::isfinite(value) || value <= 0.0f) {
-        Debug::LogError(fmt::format("AspectRatioFitter.aspectRatio: {} must be positive and finite; ignored.", value));
+        Debug::LogError(fmt::format("RatioFitter.aspectRatio: {} must be positive and finite; ignored.", value));
         return;
     }
     ratio = value;
     Apply();
 }
 
-void AspectRatioFitter::Apply()
+void RatioFitter::Apply()
 {
     if (!isActiveAndEnabled())
         return;
@@ -59,11 +59,11 @@ void AspectRatioFitter::Apply()
     lastOwnSize = rt.rect().size();
 }
 
-void AspectRatioFitter::Awake() { RectTransform::GetOrAdd(gameObject()); }
+void RatioFitter::Awake() { RectTransform::GetOrAdd(gameObject()); }
 
-void AspectRatioFitter::OnEnable() { Apply(); }
+void RatioFitter::OnEnable() { Apply(); }
 
-void AspectRatioFitter::LateUpdate()
+void RatioFitter::LateUpdate()
 {
     if (mode == AspectMode::None)
         return;

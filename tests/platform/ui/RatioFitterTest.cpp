@@ -2,14 +2,14 @@
 
 #include "UITestScene.h"
 #include "platform/log/Log.h"
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/Image.h"
 
 using namespace Platform;
 using UITest::Near;
-using Mode = AspectRatioFitter::AspectMode;
+using Mode = RatioFitter::AspectMode;
 
-TEST(AspectRatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
+TEST(RatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
 {
     struct Case {
         const char* what;
@@ -31,7 +31,7 @@ TEST(AspectRatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
         auto* image = background->gameObject().AddComponent<Image>();
         image->SetSprite("background", c.pictureW, c.pictureH);
         image->SetPreserveAspect(false);
-        auto* fitter = background->gameObject().AddComponent<AspectRatioFitter>();
+        auto* fitter = background->gameObject().AddComponent<RatioFitter>();
         fitter->SetAspectMode(c.mode);
         fitter->SetAspectRatio(image->spriteAspect());
 
@@ -41,11 +41,11 @@ TEST(AspectRatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
     }
 }
 
-TEST(AspectRatioFitterTest, FollowsTheParentInLateUpdate)
+TEST(RatioFitterTest, FollowsTheParentInLateUpdate)
 {
     UITest::Scene ui(1080, 1920);
     auto* background = ui.Add("Background");
-    auto* fitter = background->gameObject().AddComponent<AspectRatioFitter>();
+    auto* fitter = background->gameObject().AddComponent<RatioFitter>();
     fitter->SetAspectRatio(2.0f);
     fitter->SetAspectMode(Mode::EnvelopeParent);
     EXPECT_TRUE(Near(background->rect().size(), {3840, 1920}));
@@ -60,15 +60,15 @@ TEST(AspectRatioFitterTest, FollowsTheParentInLateUpdate)
     LogCapture log;
     fitter->SetAspectRatio(0.0f);
     EXPECT_FLOAT_EQ(fitter->aspectRatio(), 2.0f);
-    EXPECT_TRUE(log.Contains(LogType::Error, "AspectRatioFitter.aspectRatio: 0 must be positive and finite; ignored."));
+    EXPECT_TRUE(log.Contains(LogType::Error, "RatioFitter.aspectRatio: 0 must be positive and finite; ignored."));
 }
 
-TEST(AspectRatioFitterTest, OneSideControlsTheOther)
+TEST(RatioFitterTest, OneSideControlsTheOther)
 {
     UITest::Scene ui(800, 600);
     auto* box = ui.Add("Box");
     box->SetSizeDelta({300, 10});
-    auto* fitter = box->gameObject().AddComponent<AspectRatioFitter>();
+    auto* fitter = box->gameObject().AddComponent<RatioFitter>();
     fitter->SetAspectRatio(1.5f);
     fitter->SetAspectMode(Mode::WidthControlsHeight);
     EXPECT_TRUE(Near(box->rect().size(), {300, 200}));

@@ -14,11 +14,11 @@ namespace Platform {
 
 class RectTransform;
 
-class AspectRatioFitter final : public Behaviour {
+class RatioFitter final : public Behaviour {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-    AspectRatioFitter() = default;
+    RatioFitter() = default;
 
     AspectMode aspectMode() const { return mode; }
     void SetAspectMode(AspectMode value);
