@@ -17,6 +17,7 @@ void Initializer::Init()
     if (isInitialized)
         return;
     isInitialized = true;
+    ranInit = true;
 
     if (!eventSystem)
         LogManager::LogWarning("[Initializer]: EventSystem is not assigned — input may not work.", LogCategory::Systems);
@@ -63,6 +64,10 @@ void Initializer::InitSDKs()
 
 void Initializer::OnDestroy()
 {
+    // A second start-up object never initialised anything; letting its destruction unload the
+    // running modules (the save controller among them) would take the live services away.
+    if (!ranInit)
+        return;
     if (initSettings)
         initSettings->Unload();
     if (consentData)

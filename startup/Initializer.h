@@ -31,6 +31,7 @@ public:
 
 private:
     static inline bool isInitialized = false;
+    bool ranInit = false; // only the start-up object that initialised tears the start-up down
     std::unique_ptr<ConsentData> consentData;
 };
 

@@ -91,10 +91,18 @@ TEST(Initializer, InitRunsOnceAndReportsMissingSettings)
     EXPECT_TRUE(facade.Contains(LogLevel::Warning, "[Initializer]: SDKInitializer is not assigned — SDKs will not be initialized."));
     EXPECT_NE(ConsentData::Instance(), nullptr);
 
+    Object::Destroy(b); // the duplicate going away leaves the running start-up alone
+    engine.Tick(0.016);
+    EXPECT_TRUE(Initializer::IsInitialized());
+    EXPECT_NE(ConsentData::Instance(), nullptr);
+
+    auto* c = GameObject::Create("third");
+    auto* preC = c->AddComponent<CountingPreInit>();
+    auto* initC = c->AddComponent<Initializer>();
     Object::Destroy(a);
     engine.Tick(0.016);
     EXPECT_FALSE(Initializer::IsInitialized());
     EXPECT_EQ(ConsentData::Instance(), nullptr);
-    initB->Init(); // a later start-up object may initialise again
-    EXPECT_EQ(preB->calls, 1);
+    initC->Init(); // a later start-up object may initialise again
+    EXPECT_EQ(preC->calls, 1);
 }
