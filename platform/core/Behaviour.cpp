@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -15,6 +16,8 @@ void Behaviour::SetEnabled(bool value)
     if (!engine || IsDestroyed() || !IsAwake() || !gameObject().activeInHierarchy())
         return;
     if (value && !live) {
+        if (IsTearingDown())
+            return;
         live = true;
         OnEnable();
         if (live)
@@ -50,11 +53,12 @@ void Behaviour::DestroyNow()
 {
     if (IsDestroyed())
         return;
+    MarkTearingDown();
     if (live) {
         live = false;
         if (Engine* engine = Engine::Current())
             engine->OnBehaviourDead(*this);
-        OnDisable();
+        Guarded("OnDisable", [this] { OnDisable(); });
     }
     StopAllRoutines();
     Component::DestroyNow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 
 namespace Platform {
 
@@ -12,8 +13,9 @@ void Component::DestroyNow()
 {
     if (IsDestroyed())
         return;
+    MarkTearingDown();
     if (awake)
-        OnDestroy();
+        Guarded("OnDestroy", [this] { OnDestroy(); });
     MarkDestroyed();
     if (owner && owner->transformComponent != this) {
         auto& list = owner->components;
@@ -26,7 +28,7 @@ void Component::TeardownWithObject()
     if (IsDestroyed())
         return;
     if (awake)
-        OnDestroy();
+        Guarded("OnDestroy", [this] { OnDestroy(); });
     MarkDestroyed();
 }
 

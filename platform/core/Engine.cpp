@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -16,19 +17,6 @@ constexpr int FixedList = 0, UpdateList = 1, LateList = 2, FocusList = 3, PauseL
 constexpr std::uint32_t ListBits[Phase::ListCount] = {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate,
                                                       Phase::Focus, Phase::Pause, Phase::Quit};
 constexpr std::uint32_t FramePhases = Phase::Start | Phase::FixedUpdate | Phase::Update | Phase::LateUpdate;
-
-// One failing callback must not stop the frame: log it, as the engine does, and go on.
-template <class F>
-void Guarded(const char* what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + what + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("Exception in ") + what);
-    }
-}
 
 } // namespace
 
@@ -43,10 +31,19 @@ Engine::Engine(EngineSettings engineSettings, std::unique_ptr<IClock> engineCloc
 
 Engine::~Engine()
 {
+    // Tear down as the current engine, so callbacks reach this engine's scenes and clocks, then
+    // leave the chain of engines wherever this one sits in it (engines need not end in order).
+    Engine* outer = current;
+    current = this;
     scenes.UnloadEverything();
     destroyQueue.clear();
     routines.Clear();
-    current = previous;
+    current = outer == this ? previous : outer;
+    for (Engine* e = current; e; e = e->previous)
+        if (e->previous == this) {
+            e->previous = previous;
+            break;
+        }
 }
 
 Engine* Engine::Current() { return current; }
@@ -75,6 +72,12 @@ void Engine::Dispatch(int list, F&& call)
     Compact(list);
 }
 
+std::size_t Engine::PhaseListSize(int list) const
+{
+    const auto& items = phaseLists[list].items;
+    return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const Behaviour* b) { return b != nullptr; }));
+}
+
 void Engine::Compact(int list)
 {
     PhaseList& pl = phaseLists[list];
@@ -92,6 +95,11 @@ void Engine::Compact(int list)
 
 void Engine::Tick(double realDt)
 {
+    struct MakeCurrent {
+        Engine* saved;
+        explicit MakeCurrent(Engine* e) : saved(current) { current = e; }
+        ~MakeCurrent() { current = saved; }
+    } makeCurrent(this);
     if (realDt < 0.0)
         realDt = 0.0;
     clock->OnFrame(realDt);
@@ -201,14 +209,14 @@ void Engine::OnBehaviourDead(Behaviour& b)
 
 void Engine::AwakeAndEnable(Component& c)
 {
-    if (c.IsDestroyed() || !c.gameObject().activeInHierarchy())
+    if (c.IsDestroyed() || c.tearingDown || !c.gameObject().activeInHierarchy())
         return;
     if (!c.awake) {
         c.awake = true;
         Guarded("Awake", [&] { c.Awake(); });
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b || b->live || !b->enabledFlag || b->IsDestroyed() || !c.gameObject().activeInHierarchy())
+    if (!b || b->live || !b->enabledFlag || b->IsDestroyed() || b->tearingDown || !c.gameObject().activeInHierarchy())
         return;
     b->live = true;
     Guarded("OnEnable", [&] { b->OnEnable(); });
@@ -225,6 +233,13 @@ void Engine::EndConstruction()
         return;
     auto batch = std::move(constructionStack.back());
     constructionStack.pop_back();
+    // A build inside a build (a prefab instantiated by a scene builder) wakes with the outer one,
+    // in creation order.
+    if (!constructionStack.empty()) {
+        auto& outer = constructionStack.back();
+        outer.insert(outer.end(), batch.begin(), batch.end());
+        return;
+    }
     for (auto& ref : batch)
         if (Component* c = ref.Get())
             AwakeAndEnable(*c);
@@ -252,7 +267,7 @@ void Engine::FlushDestroyed()
         destroyQueue.clear();
         for (auto& object : batch)
             if (!object->destroyed)
-                Guarded("OnDestroy", [&] { object->DestroyNow(); });
+                object->DestroyNow(); // guards each callback itself
         keep.insert(keep.end(), batch.begin(), batch.end());
     }
     // Stopped routines' frames go before the objects they refer to.

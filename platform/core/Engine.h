@@ -39,6 +39,7 @@ public:
 
     static Engine* Current();
 
+    // Runs one frame; the engine is current for its duration.
     void Tick(double realDeltaTime);
     // Ticks frames of frameDt until `seconds` of unscaled time have passed.
     void RunFor(double seconds, double frameDt = 1.0 / 60.0);
@@ -81,6 +82,7 @@ public:
     Event<> screenChanged;
 
     // Lifecycle bookkeeping used by GameObject and Behaviour.
+    // Scene and prefab builds: Awake and OnEnable wait for the end of the outermost build.
     void BeginConstruction();
     void EndConstruction();
     bool Constructing() const { return !constructionStack.empty(); }
@@ -91,7 +93,8 @@ public:
     void OnBehaviourDead(Behaviour& behaviour);
     void RequestDestroy(Object& object);
     void FlushDestroyed();
-    std::size_t PhaseListSize(int list) const { return phaseLists[list].items.size(); }
+    // Behaviours currently in a dispatch list (0 fixed, 1 update, 2 late, 3 focus, 4 pause, 5 quit).
+    std::size_t PhaseListSize(int list) const;
 
 private:
     struct PhaseList {

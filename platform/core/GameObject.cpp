@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 
@@ -46,6 +47,10 @@ GameObject* GameObject::ParentObject() const
 Component* GameObject::Attach(std::shared_ptr<Component> component, std::uint32_t phaseMask)
 {
     Component* c = component.get();
+    if (IsTearingDown()) {
+        Debug::LogError("Cannot add a component to '" + GetName() + "' while it is being destroyed.");
+        return nullptr;
+    }
     c->owner = this;
     c->SetName(GetName());
     if (auto* b = dynamic_cast<Behaviour*>(c))
@@ -117,7 +122,7 @@ void GameObject::DisableBehaviours()
             b->live = false;
             if (engine)
                 engine->OnBehaviourDead(*b);
-            b->OnDisable();
+            Guarded("OnDisable", [b] { b->OnDisable(); });
         }
         b->StopAllRoutines();
     }
@@ -140,6 +145,12 @@ void GameObject::DestroyNow()
         return true;
     });
     Engine* engine = Engine::Current();
+    // Nothing in the subtree may come alive again from the callbacks below.
+    for (GameObject* go : subtree) {
+        go->MarkTearingDown();
+        for (const auto& c : go->components)
+            c->MarkTearingDown();
+    }
     for (GameObject* go : subtree)
         go->DisableBehaviours();
     for (GameObject* go : subtree) {

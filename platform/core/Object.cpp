@@ -14,7 +14,7 @@ Object::Object(std::string objectName) : name(std::move(objectName)), instanceId
 
 void Object::Destroy(Object* object)
 {
-    if (!object || object->destroyed)
+    if (!object || object->destroyed || object->RefusesDestroy())
         return;
     if (Engine* engine = Engine::Current())
         engine->RequestDestroy(*object);
@@ -24,7 +24,7 @@ void Object::Destroy(Object* object)
 
 void Object::DestroyImmediate(Object* object)
 {
-    if (!object || object->destroyed)
+    if (!object || object->destroyed || object->tearingDown || object->RefusesDestroy())
         return;
     auto keepAlive = object->shared_from_this(); // the teardown unlinks the last owner
     object->destroyRequested = true;

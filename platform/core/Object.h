@@ -20,6 +20,8 @@ public:
     // True once destruction has taken effect (at the end of the frame it was requested in).
     bool IsDestroyed() const { return destroyed; }
     bool IsDestroyRequested() const { return destroyRequested; }
+    // Its teardown has begun: nothing on it may become live again.
+    bool IsTearingDown() const { return tearingDown; }
 
     // Deferred to the end of the current frame, as engines do. Safe on null and on repeats.
     static void Destroy(Object* object);
@@ -31,6 +33,9 @@ protected:
     // Performs the teardown: lifecycle callbacks, unlinking, marking destroyed.
     virtual void DestroyNow() = 0;
     void MarkDestroyed() { destroyed = true; }
+    void MarkTearingDown() { tearingDown = true; }
+    // Some objects cannot be destroyed on their own (an object's Transform); they say why.
+    virtual bool RefusesDestroy() const { return false; }
 
 private:
     friend class Engine;
@@ -38,6 +43,7 @@ private:
     std::uint64_t instanceId;
     bool destroyed = false;
     bool destroyRequested = false;
+    bool tearingDown = false;
 };
 
 template <class T>

@@ -15,14 +15,23 @@ GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* positi
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
-    engine->BeginConstruction();
+    struct BuildScope {
+        Engine* engine;
+        explicit BuildScope(Engine* e) : engine(e) { engine->BeginConstruction(); }
+        ~BuildScope() { engine->EndConstruction(); }
+    } scope(engine);
     GameObject* root = GameObject::Create(prefab.name, parent);
-    if (root) {
-        if (position && rotation)
-            root->transform().SetPositionAndRotation(*position, *rotation);
+    if (!root)
+        return nullptr;
+    if (position && rotation)
+        root->transform().SetPositionAndRotation(*position, *rotation);
+    try {
         prefab.build(*root);
+    } catch (const std::exception& e) {
+        Debug::LogError("Building prefab '" + prefab.name + "' failed: " + e.what());
+    } catch (...) {
+        Debug::LogError("Building prefab '" + prefab.name + "' failed.");
     }
-    engine->EndConstruction();
     return root;
 }
 

@@ -8,6 +8,14 @@
 
 namespace Platform {
 
+namespace {
+struct SlotScope {
+    int& depth;
+    explicit SlotScope(int& d) : depth(d) { ++depth; }
+    ~SlotScope() { --depth; }
+};
+} // namespace
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine)
@@ -111,6 +119,7 @@ void RoutineScheduler::ResumeUpdateSlot()
     Engine* engine = Engine::Current();
     const std::uint64_t frame = engine->frameCount;
     ++updateSlot;
+    SlotScope slot(runningDepth); // predicates run game code too: no collection mid-walk
     const std::size_t n = records.size(); // routines started in this slot wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *records[i];
@@ -136,6 +145,7 @@ void RoutineScheduler::ResumeEndOfFrameSlot()
 {
     ++endPass;
     inEndPass = true;
+    SlotScope slot(runningDepth);
     const std::size_t n = records.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *records[i];

@@ -6,6 +6,12 @@
 
 namespace Platform {
 
+namespace {
+std::uint64_t nextHandle = 1;
+} // namespace
+
+Scene::Scene(std::string sceneName, int index) : name(std::move(sceneName)), buildIndex(index), handle(nextHandle++) {}
+
 Scene::~Scene() { DestroyAllNow(); }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const
@@ -39,8 +45,8 @@ void Scene::DestroyAllNow()
     // Newest first, so objects made by earlier ones' callbacks go too.
     while (!roots.empty()) {
         auto last = roots.back();
-        if (last->IsDestroyed())
-            roots.pop_back();
+        if (last->IsDestroyed() || last->IsTearingDown())
+            RemoveRoot(last.get()); // its own teardown, further up the stack, finishes it
         else
             Object::DestroyImmediate(last.get());
     }

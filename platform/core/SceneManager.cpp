@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -45,7 +46,7 @@ bool SceneManager::Validate(int buildIndex) const
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
 {
     if (Validate(buildIndex))
-        pending.push_back({buildIndex, mode, std::make_shared<AsyncOperation>(), 0, 0, nullptr});
+        pending.push_back({buildIndex, mode, std::make_shared<AsyncOperation>(), 0, 0, 0});
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode)
@@ -63,7 +64,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     if (!Validate(buildIndex))
         return nullptr;
     auto op = std::make_shared<AsyncOperation>();
-    pending.push_back({buildIndex, mode, op, asyncLoadFrames, asyncLoadFrames, nullptr});
+    pending.push_back({buildIndex, mode, op, asyncLoadFrames, asyncLoadFrames, 0});
     return op;
 }
 
@@ -85,7 +86,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene)
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    pending.push_back({-1, LoadSceneMode::Additive, op, 1, 1, scene});
+    pending.push_back({-1, LoadSceneMode::Additive, op, 1, 1, scene->GetHandle()});
     return op;
 }
 
@@ -164,6 +165,14 @@ void SceneManager::ProcessPending()
     }
 }
 
+Scene* SceneManager::FindLoaded(std::uint64_t handle) const
+{
+    for (const auto& s : loaded)
+        if (s->GetHandle() == handle)
+            return s.get();
+    return nullptr;
+}
+
 void SceneManager::Unload(Scene* scene)
 {
     auto it = std::find_if(loaded.begin(), loaded.end(), [&](const auto& s) { return s.get() == scene; });
@@ -171,17 +180,22 @@ void SceneManager::Unload(Scene* scene)
         return;
     std::unique_ptr<Scene> owned = std::move(*it);
     loaded.erase(it);
-    owned->DestroyAllNow();
-    owned->loaded = false;
+    // Before any callback runs: objects made by OnDestroy must land in a scene that stays.
     if (activeScene == owned.get())
         activeScene = loaded.empty() ? nullptr : loaded.front().get();
-    sceneUnloaded.Invoke(*owned);
+    owned->DestroyAllNow();
+    owned->loaded = false;
+    Guarded("sceneUnloaded", [&] { sceneUnloaded.Invoke(*owned); });
 }
 
 void SceneManager::Perform(const Pending& request)
 {
-    if (request.unload) {
-        Unload(request.unload);
+    if (request.unloadHandle) {
+        Scene* scene = FindLoaded(request.unloadHandle);
+        if (scene && loaded.size() > 1)
+            Unload(scene);
+        else if (scene)
+            Debug::LogError("Unloading the last loaded scene is not supported.");
         return;
     }
     if (request.mode == LoadSceneMode::Single) {
@@ -193,15 +207,34 @@ void SceneManager::Perform(const Pending& request)
     Scene* scene = loaded.back().get();
     if (!activeScene || request.mode == LoadSceneMode::Single)
         activeScene = scene;
-    Scene* outer = building;
-    building = scene;
     Engine* engine = Engine::Current();
-    engine->BeginConstruction();
-    def.build(*scene);
-    engine->EndConstruction();
-    building = outer;
+    {
+        // However the builder ends, the build is closed and the scene stops being "the one built".
+        struct BuildScope {
+            Scene*& building;
+            Scene* outer;
+            Engine* engine;
+            BuildScope(Scene*& slot, Scene* scene, Engine* e) : building(slot), outer(slot), engine(e)
+            {
+                building = scene;
+                engine->BeginConstruction();
+            }
+            ~BuildScope()
+            {
+                engine->EndConstruction();
+                building = outer;
+            }
+        } scope(building, scene, engine);
+        try {
+            def.build(*scene);
+        } catch (const std::exception& e) {
+            Debug::LogError("Building scene '" + def.name + "' failed: " + e.what());
+        } catch (...) {
+            Debug::LogError("Building scene '" + def.name + "' failed.");
+        }
+    }
     scene->loaded = true;
-    sceneLoaded.Invoke(*scene, request.mode);
+    Guarded("sceneLoaded", [&] { sceneLoaded.Invoke(*scene, request.mode); });
 }
 
 void SceneManager::UnloadEverything()

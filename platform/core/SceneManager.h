@@ -74,11 +74,12 @@ private:
         std::shared_ptr<AsyncOperation> operation;
         int framesLeft = 0;
         int framesTotal = 0;
-        Scene* unload = nullptr;
+        std::uint64_t unloadHandle = 0; // by handle: the scene may be gone by the time it runs
     };
     bool Validate(int buildIndex) const;
     void Perform(const Pending& request);
     void Unload(Scene* scene);
+    Scene* FindLoaded(std::uint64_t handle) const;
 
     std::vector<SceneDefinition> buildList;
     std::vector<std::unique_ptr<Scene>> loaded;

@@ -135,6 +135,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     self.RefreshActivation(newParent ? newParent->gameObject().activeInHierarchy() : true);
 }
 
+bool Transform::RefusesDestroy() const
+{
+    Debug::LogWarning("Destroying the Transform of '" + gameObject().GetName() + "' is not allowed; destroy the object instead.");
+    return true;
+}
+
 Transform* Transform::root()
 {
     Transform* t = this;

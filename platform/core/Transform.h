@@ -59,6 +59,9 @@ public:
     Transform* Find(std::string_view childName) const; // direct child by name, or path "a/b"
     bool IsChildOf(const Transform* ancestor) const;
 
+    // A Transform goes only with its object.
+    bool RefusesDestroy() const override;
+
 private:
     friend class GameObject;
     friend class Scene;
