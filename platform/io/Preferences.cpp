@@ -155,10 +155,12 @@ void Preferences::EnsureLoaded()
     if (read.notFound)
         return;
     if (!read) {
+        // A failed read (an I/O error, too many open files) says nothing about the file itself:
+        // it is read again before the next save and never replaced unseen.
         Debug::LogError(fmt::format("Cannot load the preferences: {}; starting with empty preferences, "
-                                    "the file is kept aside at the next save",
+                                    "the file is read again before the next save",
                                     read.error));
-        damagedOnDisk = true;
+        unreadableOnDisk = true;
         return;
     }
     Parsed parsed = ParseFile(*read.text);
@@ -290,6 +292,26 @@ IoResult Preferences::Save()
         return failed;
     }
     IFileSystem& fs = Fs();
+    if (unreadableOnDisk) {
+        ReadResult again = fs.ReadAllText(path);
+        if (!again && !again.notFound) {
+            IoResult failed = IoResult::Failure("the preferences file could not be read, so it is not replaced: " + again.error);
+            Debug::LogError(fmt::format("Preferences not saved: {}", failed.error));
+            return failed;
+        }
+        unreadableOnDisk = false;
+        if (again) {
+            Parsed parsed = ParseFile(*again.text);
+            if (!parsed.problem.empty()) {
+                Debug::LogError(fmt::format("Preferences file \"{}\" is damaged ({}); it is kept aside", path, parsed.problem));
+                damagedOnDisk = true;
+            } else {
+                // What was on disk, with this session's changes on top.
+                for (auto& [key, value] : parsed.values)
+                    values.try_emplace(key, std::move(value));
+            }
+        }
+    }
     if (damagedOnDisk) {
         if (IoResult kept = SetAsideDamagedFile(fs); !kept) {
             Debug::LogError(fmt::format("Preferences not saved: the damaged file could not be kept aside: {}", kept.error));

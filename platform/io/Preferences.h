@@ -62,7 +62,8 @@ private:
     std::map<std::string, Value, std::less<>> values;
     bool loaded = false;
     bool dirty = false;
-    bool damagedOnDisk = false; // the file could not be used and must be kept before a write
+    bool damagedOnDisk = false;    // the file could not be used and must be kept before a write
+    bool unreadableOnDisk = false; // reading failed; read again before any write
 };
 
 } // namespace Platform

@@ -207,7 +207,9 @@ TEST_F(PreferencesTest, ADamagedFileRemovedBeforeTheSaveIsNoObstacle)
     EXPECT_FALSE(dir.Has("prefs.json.damaged"));
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileIsReportedAndKeptAside)
+// A failed read says nothing about the file: it is read again before the save, and a file that
+// still cannot be read is never replaced by what this session happens to hold.
+TEST_F(PreferencesTest, AFileThatCouldNotBeReadIsReadAgainAndNeverReplacedUnseen)
 {
     dir.Write("prefs.json", "{\"coins\": 9}");
     FaultyFileSystem fs(FileSystem::Real());
@@ -217,10 +219,21 @@ TEST_F(PreferencesTest, AnUnreadableFileIsReportedAndKeptAside)
     EXPECT_EQ(prefs.GetInt("coins"), 0);
     EXPECT_TRUE(log.Contains(LogType::Error, "Cannot load the preferences: cannot read \"" + path +
                                                  "\": Input/output error; starting with empty preferences, "
-                                                 "the file is kept aside at the next save"));
+                                                 "the file is read again before the next save"));
     prefs.SetInt("level", 2);
     ASSERT_TRUE(prefs.Save().ok);
-    EXPECT_EQ(dir.Read("prefs.json.damaged"), "{\"coins\": 9}");
+    Preferences restarted(path);
+    EXPECT_EQ(restarted.GetInt("coins"), 9);
+    EXPECT_EQ(restarted.GetInt("level"), 2);
+    EXPECT_FALSE(dir.Has("prefs.json.damaged"));
+
+    FaultyFileSystem broken(FileSystem::Real());
+    broken.FailAlways(FileOp::ReadAllText);
+    Preferences stuck(path, &broken);
+    stuck.SetInt("level", 3);
+    EXPECT_FALSE(stuck.Save().ok);
+    EXPECT_EQ(Preferences(path).GetInt("level"), 2);
+    EXPECT_EQ(Preferences(path).GetInt("coins"), 9);
 }
 
 TEST_F(PreferencesTest, TheDefaultInstanceLivesInTheDataDirectory)
