@@ -274,29 +274,23 @@ void Engine::FlushDestroyed()
     routines.Collect();
 }
 
-template <class F>
-void Engine::BroadcastLive(std::uint32_t, int list, F&& call)
-{
-    Dispatch(list, call);
-}
-
 void Engine::SetApplicationFocus(bool value)
 {
     focused = value;
-    BroadcastLive(Phase::Focus, FocusList, [value](Behaviour& b) { b.OnApplicationFocus(value); });
+    Dispatch(FocusList, [value](Behaviour& b) { b.OnApplicationFocus(value); });
     focusChanged.Invoke(value);
 }
 
 void Engine::SetApplicationPause(bool value)
 {
     paused = value;
-    BroadcastLive(Phase::Pause, PauseList, [value](Behaviour& b) { b.OnApplicationPause(value); });
+    Dispatch(PauseList, [value](Behaviour& b) { b.OnApplicationPause(value); });
     pauseChanged.Invoke(value);
 }
 
 void Engine::NotifyQuit()
 {
-    BroadcastLive(Phase::Quit, QuitList, [](Behaviour& b) { b.OnApplicationQuit(); });
+    Dispatch(QuitList, [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 } // namespace Platform

@@ -105,7 +105,6 @@ private:
     void RunStarts();
     template <class F> void Dispatch(int list, F&& call);
     void Compact(int list);
-    template <class F> void BroadcastLive(std::uint32_t phase, int list, F&& call);
 
     EngineSettings settings;
     std::unique_ptr<IClock> clock;
