@@ -104,10 +104,12 @@ int RunHeadless(const RunOptions& options)
                 break;
         }
     }
-    if (!ready) {
+    if (!ready && options.seconds <= 0.0) {
         std::fprintf(stderr, "kestova: the start did not reach the \"%s\" scene within %.1f s of game time\n", GameContent::SCENE_GAME, limit);
         return 1;
     }
+    if (!ready)
+        Say(fmt::format("[{:7.3f} s] the game scene is not ready yet", engine.unscaledTime));
     Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
     return 0;
 }

@@ -37,6 +37,8 @@ expect_text "$work/out" "game scene ready" "the session reports the ready game s
 
 expect_exit 0 "timed session" "$kestova" --headless --data-dir "$work/data" --seconds 5 --frame-dt 0.02
 expect_text "$work/out" "session ended after 5.000 s" "the session runs for the game time asked"
+expect_exit 0 "session shorter than the start" "$kestova" --headless --data-dir "$work/data" --seconds 0.5
+expect_text "$work/out" "the game scene is not ready yet" "a short session says how far it got"
 
 mkdir -p "$work/content/data"
 cp -r "$content/." "$work/content/"
