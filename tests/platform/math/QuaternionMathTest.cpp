@@ -3,19 +3,14 @@
 #include "platform/log/Log.h"
 #include "platform/math/QuaternionMath.h"
 
+#include "MathExpect.h"
+
 using namespace Platform;
 namespace Q = Platform::QuaternionMath;
 
 namespace {
 
-const Vector3 kRight(1, 0, 0), kUp(0, 1, 0), kForward(0, 0, 1);
-
-void ExpectVec(Vector3 got, Vector3 want, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using namespace MathTest;
 
 // Same rotation, either sign.
 void ExpectRotation(Quaternion got, Quaternion want)
