@@ -1,0 +1,46 @@
+#pragma once
+// Save files as files in the persistent data directory D:
+//   D/N.save          the current file
+//   D/N.save.tmp      a write in progress (write, fsync, rename over N.save, fsync D)
+//   D/N.json          the legacy location, migrated on first load
+//   D/N.save.damaged  a current file that could not be read, kept instead of being overwritten
+// Load completes an interrupted first write from the .tmp file and migrates a legacy file.
+#include <string>
+
+#include "persistence/ISaveWrapper.h"
+
+namespace Platform {
+class IFileSystem;
+}
+
+namespace Kestova {
+
+class DefaultSaveWrapper : public ISaveWrapper {
+public:
+    // `fileSystem` null means FileSystem::Default() at each call; an empty `directory` means
+    // PersistentData::Path(), read in Init.
+    explicit DefaultSaveWrapper(Platform::IFileSystem* fileSystem = nullptr, std::string directory = {});
+
+    void Init() override;
+    std::shared_ptr<SaveFile> Load(const std::string& fileName) override;
+    bool SaveRaw(const std::string& fileName, const std::string& json) override;
+    void Delete(const std::string& fileName) override;
+    bool UseThreads() const override { return true; }
+    void Configure(const SaveWrapperConfig&) override {}
+
+    const std::string& PersistentDataPath() const { return persistentDataPath; }
+    // Empty for a name that is not a plain file name (with an engine-log error).
+    std::string CurrentPath(const std::string& fileName) const;
+    std::string LegacyPath(const std::string& fileName) const;
+
+private:
+    Platform::IFileSystem& Fs() const;
+    std::shared_ptr<SaveFile> MigrateLegacy(const std::string& name);
+    void KeepDamaged(const std::string& name, const std::string& current);
+
+    Platform::IFileSystem* fileSystem;
+    std::string configuredDirectory;
+    std::string persistentDataPath;
+};
+
+} // namespace Kestova

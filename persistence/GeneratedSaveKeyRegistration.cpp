@@ -1,0 +1,34 @@
+#include "persistence/GeneratedSaveKeyRegistration.h"
+
+#include "persistence/SaveKeyMap.h"
+#include "persistence/SimpleBoolSave.h"
+#include "persistence/SimpleFloatSave.h"
+#include "persistence/SimpleIntSave.h"
+#include "persistence/SimpleLongSave.h"
+#include "persistence/SimpleStringSave.h"
+
+namespace Kestova {
+
+void GeneratedSaveKeyRegistration::Register()
+{
+    // Rows for the platform records, Currency::Save, PickupsSave, PreRunModifiersSave and
+    // UpgradeSavableObject are added here with their types.
+    SaveKeyMap::Register<SimpleBoolSave>("Kestova.SimpleBoolSave");
+    SaveKeyMap::Register<SimpleFloatSave>("Kestova.SimpleFloatSave");
+    SaveKeyMap::Register<SimpleIntSave>("Kestova.SimpleIntSave");
+    SaveKeyMap::Register<SimpleLongSave>("Kestova.SimpleLongSave");
+    SaveKeyMap::Register<SimpleStringSave>("Kestova.SimpleStringSave");
+}
+
+const std::vector<std::string_view>& GeneratedSaveKeyRegistration::Keys()
+{
+    static const std::vector<std::string_view> keys = {
+        "Kestova.AdSave",         "Kestova.AudioSave",       "Kestova.Currency+Save",  "Kestova.HapticSave",
+        "Kestova.PickupsSave",    "Kestova.PreRunModifiersSave", "Kestova.SimpleBoolSave", "Kestova.SimpleFloatSave",
+        "Kestova.SimpleIntSave",  "Kestova.SimpleLongSave",  "Kestova.SimpleStringSave",
+        "Kestova.Upgrades.UpgradeSavableObject",
+    };
+    return keys;
+}
+
+} // namespace Kestova

@@ -1,0 +1,73 @@
+#pragma once
+// One entry of a save file: a key and its record. A container read from storage holds only the
+// record's JSON text until the first request names the record type; a container never requested
+// writes back exactly the text it was read with.
+#include <memory>
+#include <string>
+
+#include "persistence/SaveJson.h"
+#include "persistence/SaveKeyMap.h"
+
+namespace Kestova {
+
+class SaveFileContainer {
+public:
+    // As read from storage: not restored.
+    SaveFileContainer(std::string key, std::string json) : key(std::move(key)), json(std::move(json)) {}
+    // Around a new record: restored.
+    template <SaveRecord T>
+    SaveFileContainer(std::string key, std::unique_ptr<T> record) : key(std::move(key))
+    {
+        Adopt(std::move(record));
+    }
+
+    const std::string& Key() const { return key; }
+    bool Restored() const { return restored; }
+    ISaveObject* SaveObject() const { return saveObject.get(); }
+    // The stored text: as read, or as of the last Flush.
+    const std::string& Json() const { return json; }
+    // The type the record was restored as ("" while not restored).
+    std::string_view TypeName() const { return typeName; }
+
+    // Only a restored record: OnBeforeSave, then its JSON replaces the stored text.
+    void Flush();
+
+    // Reads the stored text as T. An empty text gives a new T. A text that cannot be read as T
+    // also gives a new T; the unreadable text is returned so the caller can keep it.
+    template <SaveRecord T>
+    std::optional<std::string> Restore()
+    {
+        std::optional<std::string> unreadable;
+        std::unique_ptr<T> record;
+        if (!json.empty()) {
+            std::string error;
+            record = SaveJson::FromJson<T>(json, error);
+            if (!record) {
+                ReportUnreadable(T::SaveTypeName, error);
+                unreadable = json;
+            }
+        }
+        Adopt(record ? std::move(record) : std::make_unique<T>());
+        return unreadable;
+    }
+
+private:
+    template <SaveRecord T>
+    void Adopt(std::unique_ptr<T> record)
+    {
+        saveObject = std::move(record);
+        serialize = [](ISaveObject& r) { return SaveJson::ToJson(static_cast<T&>(r)); };
+        typeName = T::SaveTypeName;
+        restored = true;
+    }
+    void ReportUnreadable(std::string_view type, const std::string& error) const;
+
+    std::string key;
+    std::string json;
+    bool restored = false;
+    std::unique_ptr<ISaveObject> saveObject;
+    std::string (*serialize)(ISaveObject&) = nullptr;
+    std::string_view typeName;
+};
+
+} // namespace Kestova

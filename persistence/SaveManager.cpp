@@ -1,0 +1,373 @@
+#include "persistence/SaveManager.h"
+
+#include "persistence/ISaveWrapper.h"
+#include "persistence/SaveWrapperConfig.h"
+#include "persistence/SaveWriteQueue.h"
+#include "persistence/cloud/ICloudSaveHandler.h"
+#include "platform/io/RealFileSystem.h"
+#include "platform/log/Log.h"
+#include "startup/LogManager.h"
+
+namespace Kestova {
+
+using Platform::Debug::LogError;
+
+namespace {
+void Log(const std::string& m) { LogManager::Log(m, LogCategory::Systems); }
+void Warn(const std::string& m) { LogManager::LogWarning(m, LogCategory::Systems); }
+} // namespace
+
+SaveManager::SaveManager(std::unique_ptr<ISaveWrapper> wrapper)
+    : wrapper(std::move(wrapper)), queue(std::make_unique<SaveWriteQueue>())
+{
+}
+
+SaveManager::~SaveManager()
+{
+    *alive = false;
+    queue.reset(); // runs what is still queued, while the wrapper exists
+}
+
+void SaveManager::SetCloudHandler(std::shared_ptr<ICloudSaveHandler> handler) { cloudManager.SetHandler(std::move(handler)); }
+void SaveManager::Configure(const SaveWrapperConfig& config) { wrapper->Configure(config); }
+
+bool SaveManager::Ready() const
+{
+    if (!isSaveLoaded || !defaultFile) {
+        LogError("[Save Manager]: Not initialized.");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<SaveManager::FileLock> SaveManager::LockOf(const std::string& name)
+{
+    auto& slot = fileLocks[name];
+    if (!slot)
+        slot = std::make_shared<FileLock>();
+    return slot;
+}
+
+std::shared_ptr<SaveFile> SaveManager::LoadLocked(const std::string& name)
+{
+    auto lock = LockOf(name);
+    std::lock_guard guard(lock->mutex);
+    auto file = wrapper->Load(name);
+    if (!file) {
+        file = std::make_shared<SaveFile>();
+        file->Init();
+    }
+    return file;
+}
+
+// --- loading and reconciliation -------------------------------------------------------------
+
+void SaveManager::Init(const std::string& fileName, const std::vector<std::string>& names, std::function<void()> callback)
+{
+    defaultFileName = fileName;
+    namedFiles = names;
+    onComplete = std::move(callback);
+    loadedFiles.emplace();
+    fileLocks.clear();
+    initForced = isSaveLoaded = completed = false;
+    wrapper->Init();
+    defaultFile = LoadLocked(fileName);
+    (*loadedFiles)[fileName] = defaultFile;
+
+    std::weak_ptr<bool> token = alive;
+    cloudManager.SyncFromCloud(fileName, defaultFile, [this, token](const CloudSyncResult& result) {
+        if (!token.expired())
+            OnDefaultSynced(result);
+    });
+}
+
+void SaveManager::OnDefaultSynced(const CloudSyncResult& result)
+{
+    if (initForced) {
+        Warn("[Save Manager]: Cloud sync completed after init timeout — result discarded to avoid overwriting in-use data.");
+        return;
+    }
+    if (result.success && result.resolvedSave) {
+        defaultFile = result.resolvedSave;
+        switch (result.resolution) {
+        case CloudConflictResolution::NoConflict: pendingCloudSync.insert(defaultFileName); break;
+        case CloudConflictResolution::LocalPreferred:
+            Log("[Save Manager]: Kept local save (local was newer)");
+            pendingCloudSync.insert(defaultFileName);
+            break;
+        case CloudConflictResolution::CloudPreferred:
+            Log("[Save Manager]: Loaded cloud save (cloud was newer)");
+            WriteRawLocked(defaultFileName, SnapshotJson(*defaultFile));
+            break;
+        default: break;
+        }
+    } else {
+        Log("[Save Manager]: Cloud sync skipped or failed, using local");
+    }
+    (*loadedFiles)[defaultFileName] = defaultFile;
+    ReconcileNamedFiles();
+}
+
+void SaveManager::ReconcileNamedFiles()
+{
+    if (!cloudManager.IsConfigured() || namedFiles.empty()) {
+        CompleteInit();
+        return;
+    }
+    namedRemaining = static_cast<int>(namedFiles.size());
+    std::weak_ptr<bool> token = alive;
+    const std::vector<std::string> names = namedFiles;
+    for (const std::string& name : names) {
+        auto local = LoadLocked(name);
+        cloudManager.SyncFromCloud(name, local, [this, token, name, local](const CloudSyncResult& result) {
+            if (!token.expired())
+                OnNamedSynced(name, local, result);
+        });
+    }
+}
+
+void SaveManager::OnNamedSynced(const std::string& name, const std::shared_ptr<SaveFile>& local, const CloudSyncResult& result)
+{
+    std::shared_ptr<SaveFile> file = local;
+    if (result.success && result.resolvedSave) {
+        file = result.resolvedSave;
+        switch (result.resolution) {
+        case CloudConflictResolution::NoConflict: pendingCloudSync.insert(name); break;
+        case CloudConflictResolution::LocalPreferred:
+            Log("[Save Manager]: Kept local save for '" + name + "' (local was newer)");
+            pendingCloudSync.insert(name);
+            break;
+        case CloudConflictResolution::CloudPreferred:
+            Log("[Save Manager]: Loaded cloud save for '" + name + "' (cloud was newer)");
+            WriteRawLocked(name, SnapshotJson(*file));
+            break;
+        default: break;
+        }
+    } else {
+        Log("[Save Manager]: Cloud sync skipped or failed for '" + name + "', using local");
+    }
+    if (loadedFiles)
+        (*loadedFiles)[name] = file;
+    if (--namedRemaining == 0)
+        CompleteInit();
+}
+
+void SaveManager::CompleteInit()
+{
+    isSaveLoaded = true;
+    // After a forced completion the caller has moved on: its callback does not run late.
+    if (completed || initForced)
+        return;
+    completed = true;
+    if (onComplete)
+        onComplete();
+}
+
+void SaveManager::ForceCompleteInit()
+{
+    if (isSaveLoaded)
+        return;
+    initForced = true;
+    isSaveLoaded = true;
+    Warn("[Save Manager]: Init forcibly completed — cloud sync may not have finished.");
+}
+
+// --- files ----------------------------------------------------------------------------------
+
+void SaveManager::MarkAllAsDirty()
+{
+    if (!loadedFiles)
+        return;
+    for (auto& [name, file] : *loadedFiles)
+        file->MarkAsDirty();
+}
+
+std::shared_ptr<SaveFile> SaveManager::GetFile(const std::string& fileName)
+{
+    if (!loadedFiles) {
+        LogError("[Save Manager]: Not initialized.");
+        return nullptr;
+    }
+    if (auto it = loadedFiles->find(fileName); it != loadedFiles->end())
+        return it->second;
+    auto file = LoadLocked(fileName);
+    (*loadedFiles)[fileName] = file;
+    return file;
+}
+
+// --- writing --------------------------------------------------------------------------------
+
+void SaveManager::Save(bool forceSave, bool useThreads)
+{
+    ReportFinishedWrites();
+    if (!loadedFiles)
+        return;
+    for (auto& [name, file] : *loadedFiles)
+        if (forceSave || file->IsDirty())
+            WriteFile(name, *file, useThreads);
+}
+
+bool SaveManager::WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json)
+{
+    std::lock_guard guard(lock.mutex);
+    // Something newer is already on disk, or queued right behind: this snapshot is stale.
+    if (seq <= lock.lastWritten || seq < lock.latestQueued.load())
+        return false;
+    if (!wrapper->SaveRaw(name, json))
+        return false;
+    lock.lastWritten = seq;
+    return true;
+}
+
+void SaveManager::WriteFile(const std::string& name, SaveFile& file, bool useThreads)
+{
+    // The snapshot is taken here, on the main thread; the worker only writes text.
+    std::string json = file.FlushToJson(true);
+    if (useThreads && wrapper->UseThreads()) {
+        auto lock = LockOf(name);
+        const std::uint64_t seq = ++lock->latestQueued;
+        queue->Enqueue([this, name, lock, seq, json = std::move(json)] {
+            if (WriteIfNewest(name, *lock, seq, json)) {
+                std::lock_guard guard(reportMutex);
+                finishedWrites.push_back(name);
+            }
+        });
+    } else if (WriteRawLocked(name, json)) {
+        Log("[Save Manager]: Saved '" + name + "'.");
+    }
+    if (cloudManager.IsConfigured())
+        pendingCloudSync.insert(name);
+}
+
+bool SaveManager::WriteRawLocked(const std::string& name, const std::string& json)
+{
+    auto lock = LockOf(name);
+    const std::uint64_t seq = ++lock->latestQueued;
+    return WriteIfNewest(name, *lock, seq, json);
+}
+
+void SaveManager::ReportFinishedWrites()
+{
+    std::vector<std::string> names;
+    {
+        std::lock_guard guard(reportMutex);
+        names.swap(finishedWrites);
+    }
+    for (const auto& name : names)
+        Log("[Save Manager]: Saved '" + name + "'.");
+}
+
+void SaveManager::WaitForWrites()
+{
+    queue->WaitIdle();
+    ReportFinishedWrites();
+}
+
+std::string SaveManager::SnapshotJson(SaveFile& file)
+{
+    const bool wasDirty = file.IsDirty();
+    std::string json = file.FlushToJson(false);
+    if (wasDirty)
+        file.MarkAsDirty();
+    return json;
+}
+
+// --- cloud ----------------------------------------------------------------------------------
+
+void SaveManager::SyncPendingToCloud()
+{
+    if (!cloudManager.IsConfigured() || pendingCloudSync.empty())
+        return;
+    const std::set<std::string> names = std::move(pendingCloudSync);
+    pendingCloudSync.clear();
+    std::weak_ptr<bool> token = alive;
+    for (const std::string& name : names) {
+        if (!loadedFiles)
+            break;
+        auto it = loadedFiles->find(name);
+        if (it == loadedFiles->end())
+            continue; // no longer loaded: dropped
+        cloudManager.SyncToCloud(name, it->second, [this, token, name](bool ok) {
+            if (!ok && !token.expired())
+                pendingCloudSync.insert(name);
+        });
+    }
+}
+
+// --- deleting and copies --------------------------------------------------------------------
+
+void SaveManager::DeleteFile(const std::string& name)
+{
+    if (loadedFiles)
+        loadedFiles->erase(name);
+    pendingCloudSync.erase(name);
+    auto lock = LockOf(name);
+    {
+        std::lock_guard guard(lock->mutex);
+        // Queued snapshots of the deleted file must not bring it back.
+        lock->lastWritten = lock->latestQueued.load();
+        wrapper->Delete(name);
+    }
+    fileLocks.erase(name);
+    if (cloudManager.IsConfigured())
+        cloudManager.DeleteCloud(name, [](bool) {});
+}
+
+void SaveManager::DeleteDefaultFile() { DeleteFile(defaultFileName); }
+
+std::shared_ptr<SaveFile> SaveManager::GetDefaultFileCopy()
+{
+    if (!defaultFile || !defaultFile->IsDirty()) {
+        if (!loadedFiles) {
+            LogError("[Save Manager]: Not initialized.");
+            return nullptr;
+        }
+        return LoadLocked(defaultFileName);
+    }
+    std::string error;
+    auto copy = SaveFile::FromJson(SnapshotJson(*defaultFile), &error);
+    if (!copy) {
+        LogError("[Save Manager]: Could not copy the save: " + error);
+        return nullptr;
+    }
+    copy->Init();
+    return std::shared_ptr<SaveFile>(std::move(copy));
+}
+
+void SaveManager::SaveCustom(const std::shared_ptr<SaveFile>& saveFile, std::optional<std::string> fileName)
+{
+    if (!saveFile)
+        return;
+    const std::string name = fileName ? *fileName : defaultFileName;
+    WriteRawLocked(name, SnapshotJson(*saveFile));
+}
+
+bool SaveManager::PresetsSave(const std::string& presetPath)
+{
+    if (!defaultFile)
+        return false;
+    const std::string json = SnapshotJson(*defaultFile);
+    Platform::IFileSystem& fs = Platform::FileSystem::Default();
+    const auto slash = presetPath.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string dir = presetPath.substr(0, slash);
+        if (!fs.Exists(dir))
+            if (auto r = fs.CreateDirectories(dir); !r) {
+                LogError("[Save Manager]: Could not write preset '" + presetPath + "': " + r.error);
+                return false;
+            }
+    }
+    if (auto r = fs.WriteAllText(presetPath, json); !r) {
+        LogError("[Save Manager]: Could not write preset '" + presetPath + "': " + r.error);
+        return false;
+    }
+    return true;
+}
+
+void SaveManager::Info() const
+{
+    if (defaultFile)
+        defaultFile->Info();
+}
+
+} // namespace Kestova

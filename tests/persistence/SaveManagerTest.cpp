@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SaveTestSupport.h"
+#include "persistence/DefaultSaveWrapper.h"
+#include "persistence/SaveManager.h"
+#include "persistence/SimpleIntSave.h"
+#include "persistence/cloud/ICloudSaveHandler.h"
+#include "platform/io/FaultyFileSystem.h"
+#include "platform/io/RealFileSystem.h"
+#include "platform/log/Log.h"
+#include "startup/LogManager.h"
+
+using namespace Kestova;
+using namespace Platform;
+using SaveTest::TempDir;
+
+namespace {
+
+std::string FileWith(int value, int count, std::int64_t time)
+{
+    return R"({"containers":[{"key":"v","json":"{\"value\":)" + std::to_string(value) + R"(}"}],"lastSavedUnix":)" +
+           std::to_string(time) + R"(,"saveCount":)" + std::to_string(count) + "}";
+}
+
+// Answers downloads when told to; records uploads.
+struct FakeCloud : ICloudSaveHandler {
+    std::map<std::string, DownloadCallback> downloads;
+    std::vector<std::string> uploads;
+    bool uploadsSucceed = true;
+    void Init() override {}
+    void Download(const std::string& name, DownloadCallback done) override { downloads[name] = std::move(done); }
+    void Upload(const std::string& name, const std::string&, const SaveFileMetadata&, ResultCallback done) override
+    {
+        uploads.push_back(name);
+        done(uploadsSucceed);
+    }
+    void Delete(const std::string&, ResultCallback done) override { done(true); }
+    bool IsAvailable() const override { return true; }
+    void Answer(const std::string& name, bool ok, const std::string& json, std::optional<SaveFileMetadata> meta)
+    {
+        auto done = std::move(downloads.at(name));
+        downloads.erase(name);
+        done(ok, json, meta);
+    }
+};
+
+// Slows every write down a little and notes the value each write of save.save carried.
+struct SlowRecordingFs : IFileSystem {
+    IFileSystem& inner = FileSystem::Real();
+    std::mutex mutex;
+    std::vector<std::string> writes;
+    ReadResult ReadAllText(const std::string& p) override { return inner.ReadAllText(p); }
+    IoResult WriteAllText(const std::string& p, std::string_view t) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        {
+            std::lock_guard g(mutex);
+            writes.emplace_back(t);
+        }
+        return inner.WriteAllText(p, t);
+    }
+    bool Exists(const std::string& p) override { return inner.Exists(p); }
+    IoResult Delete(const std::string& p) override { return inner.Delete(p); }
+    IoResult Move(const std::string& f, const std::string& t) override { return inner.Move(f, t); }
+    IoResult Replace(const std::string& f, const std::string& t) override { return inner.Replace(f, t); }
+    IoResult SyncDirectory(const std::string& d) override { return inner.SyncDirectory(d); }
+    IoResult CreateDirectories(const std::string& d) override { return inner.CreateDirectories(d); }
+    ListResult ListDirectory(const std::string& d) override { return inner.ListDirectory(d); }
+};
+
+int StoredValue(const TempDir& dir, const std::string& name = "save")
+{
+    auto file = SaveFile::FromJson(dir.Read(name + ".save"));
+    if (!file)
+        return -1;
+    file->Init();
+    return file->GetSaveObject<SimpleIntSave>("v")->Value();
+}
+
+struct SaveManagerFixture : ::testing::Test {
+    TempDir dir;
+    std::unique_ptr<SaveManager> manager = std::make_unique<SaveManager>(std::make_unique<DefaultSaveWrapper>(&FileSystem::Real(), dir.Path()));
+    LogCapture engineLog;
+    LogManager::Capture facadeLog;
+    std::shared_ptr<FakeCloud> cloud = std::make_shared<FakeCloud>();
+    int completions = 0;
+    void InitWithCloud(std::vector<std::string> named = {})
+    {
+        manager->SetCloudHandler(cloud);
+        manager->Init("save", named, [this] { ++completions; });
+    }
+};
+
+} // namespace
+
+TEST_F(SaveManagerFixture, WithoutACloudLoadingEndsInsideInitAndWritesQueueNothing)
+{
+    manager->Init("save", {}, [this] { ++completions; });
+    EXPECT_TRUE(manager->IsSaveLoaded());
+    EXPECT_EQ(completions, 1);
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(4);
+    manager->Save(); // nothing marked
+    manager->WaitForWrites();
+    EXPECT_FALSE(dir.Has("save.save"));
+    manager->MarkAllAsDirty();
+    manager->Save();
+    manager->WaitForWrites();
+    EXPECT_EQ(StoredValue(dir), 4);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.save"});
+    EXPECT_TRUE(manager->PendingCloudSync().empty());
+    EXPECT_TRUE(facadeLog.Contains(LogLevel::Info, "[Save Manager]: Saved 'save'."));
+}
+
+TEST_F(SaveManagerFixture, RequestsBeforeInitAreRefused)
+{
+    EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("v"), nullptr);
+    EXPECT_EQ(manager->GetFile("other"), nullptr);
+    EXPECT_EQ(engineLog.Count(LogType::Error, "[Save Manager]: Not initialized."), 2);
+}
+
+TEST_F(SaveManagerFixture, QueuedSnapshotsLandInOrderAndTheLastOneWins)
+{
+    auto slow = std::make_unique<SlowRecordingFs>();
+    SlowRecordingFs* fs = slow.get();
+    manager = std::make_unique<SaveManager>(std::make_unique<DefaultSaveWrapper>(fs, dir.Path()));
+    manager->Init("save");
+    auto* v = manager->GetSaveObject<SimpleIntSave>("v");
+    for (int i = 1; i <= 30; ++i) {
+        v->SetValue(i);
+        manager->MarkAllAsDirty();
+        manager->Save(false, i != 15); // one synchronous write in the middle of the queue
+    }
+    manager->WaitForWrites();
+    EXPECT_EQ(StoredValue(dir), 30);
+    int last = 0;
+    for (const auto& text : fs->writes) {
+        auto file = SaveFile::FromJson(text);
+        ASSERT_TRUE(file);
+        file->Init();
+        const int value = file->GetSaveObject<SimpleIntSave>("v")->Value();
+        EXPECT_GT(value, last) << "an older snapshot was written after a newer one";
+        last = value;
+    }
+}
+
+TEST_F(SaveManagerFixture, ADeletedFileIsNotBroughtBackByQueuedWrites)
+{
+    manager->Init("save");
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(1);
+    manager->Save(true);
+    manager->DeleteDefaultFile();
+    manager->WaitForWrites();
+    EXPECT_FALSE(dir.Has("save.save"));
+    manager->Save(true); // no longer a loaded file
+    manager->WaitForWrites();
+    EXPECT_FALSE(dir.Has("save.save"));
+}
+
+TEST_F(SaveManagerFixture, CopiesAndCustomWritesNeitherCountNorLoseUnwrittenChanges)
+{
+    dir.Write("save.save", FileWith(1, 5, 100));
+    manager->Init("save");
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(2);
+    manager->MarkAllAsDirty();
+    auto copy = manager->GetDefaultFileCopy();
+    EXPECT_EQ(copy->GetSaveObject<SimpleIntSave>("v")->Value(), 2);
+    EXPECT_EQ(copy->SaveCount(), 5);
+    copy->GetSaveObject<SimpleIntSave>("v")->SetValue(9);
+    manager->SaveCustom(copy, "copy");
+    EXPECT_EQ(StoredValue(dir, "copy"), 9);
+    EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("v")->Value(), 2);
+    ASSERT_TRUE(manager->DefaultFile()->IsDirty());
+    manager->Save();
+    manager->WaitForWrites();
+    EXPECT_EQ(StoredValue(dir), 2);
+    EXPECT_EQ(manager->DefaultFile()->SaveCount(), 6);
+}
+
+TEST_F(SaveManagerFixture, StartUpReconciliationCases)
+{
+    struct Case {
+        const char* name;
+        std::string local;      // "" = no local file
+        bool ok;
+        std::string cloud;
+        std::optional<SaveFileMetadata> cloudMeta;
+        int value;              // in use afterwards
+        bool queued;
+        bool rewritten;         // save.save now holds the cloud copy
+    };
+    const Case cases[] = {
+        {"equal", FileWith(1, 5, 100), true, FileWith(2, 5, 100), SaveFileMetadata(100, 5), 1, true, false},
+        {"empty answer, no history", "", true, "", std::nullopt, 0, true, false},
+        {"cloud newer by count", FileWith(1, 5, 900), true, FileWith(2, 6, 50), SaveFileMetadata(50, 6), 2, false, true},
+        {"local newer", FileWith(1, 7, 100), true, FileWith(2, 6, 900), SaveFileMetadata(900, 6), 1, true, false},
+        {"download failed", FileWith(1, 5, 100), false, "", std::nullopt, 1, true, false},
+        {"unreadable cloud copy", FileWith(1, 5, 100), true, "{broken", SaveFileMetadata(100, 9), 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        if (!c.local.empty())
+            d.Write("save.save", c.local);
+        auto handler = std::make_shared<FakeCloud>();
+        SaveManager m(std::make_unique<DefaultSaveWrapper>(&FileSystem::Real(), d.Path()));
+        m.SetCloudHandler(handler);
+        int done = 0;
+        m.Init("save", {}, [&] { ++done; });
+        EXPECT_FALSE(m.IsSaveLoaded());
+        handler->Answer("save", c.ok, c.cloud, c.cloudMeta);
+        EXPECT_TRUE(m.IsSaveLoaded());
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(m.GetSaveObject<SimpleIntSave>("v")->Value(), c.value);
+        EXPECT_EQ(m.PendingCloudSync().count("save"), c.queued ? 1u : 0u);
+        if (c.rewritten) {
+            EXPECT_EQ(StoredValue(d), 2);
+        } else if (!c.local.empty()) {
+            EXPECT_EQ(d.Read("save.save"), c.local);
+        }
+    }
+}
+
+TEST_F(SaveManagerFixture, ACloudAnswerAfterTheTimeOutIsDiscarded)
+{
+    dir.Write("save.save", FileWith(1, 5, 100));
+    InitWithCloud();
+    manager->ForceCompleteInit();
+    EXPECT_TRUE(manager->IsSaveLoaded());
+    auto* inUse = manager->GetSaveObject<SimpleIntSave>("v");
+    cloud->Answer("save", true, FileWith(2, 9, 100), SaveFileMetadata(100, 9));
+    EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("v"), inUse);
+    EXPECT_EQ(inUse->Value(), 1);
+    EXPECT_EQ(dir.Read("save.save"), FileWith(1, 5, 100));
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(facadeLog.Contains(LogLevel::Warning,
+                                   "[Save Manager]: Cloud sync completed after init timeout — result discarded to avoid overwriting in-use data."));
+}
+
+TEST_F(SaveManagerFixture, NamedFilesAreReconciledBeforeLoadingEnds)
+{
+    dir.Write("extra.save", FileWith(3, 1, 1));
+    InitWithCloud({"extra", "more"});
+    cloud->Answer("save", true, "", std::nullopt);
+    EXPECT_FALSE(manager->IsSaveLoaded());
+    cloud->Answer("extra", true, FileWith(4, 2, 1), SaveFileMetadata(1, 2));
+    EXPECT_FALSE(manager->IsSaveLoaded());
+    cloud->Answer("more", false, "", std::nullopt);
+    EXPECT_TRUE(manager->IsSaveLoaded());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("extra", "v")->Value(), 4);
+    EXPECT_EQ(StoredValue(dir, "extra"), 4);
+    EXPECT_EQ(manager->PendingCloudSync(), (std::set<std::string>{"more", "save"}));
+}
+
+TEST_F(SaveManagerFixture, PendingUploadsGoOnceAndFailuresComeBack)
+{
+    InitWithCloud();
+    cloud->Answer("save", true, "", std::nullopt);
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(1);
+    manager->MarkAllAsDirty();
+    manager->Save();
+    cloud->uploadsSucceed = false;
+    manager->SyncPendingToCloud();
+    EXPECT_EQ(cloud->uploads, std::vector<std::string>{"save"});
+    EXPECT_EQ(manager->PendingCloudSync().count("save"), 1u);
+    cloud->uploadsSucceed = true;
+    manager->SyncPendingToCloud();
+    manager->SyncPendingToCloud();
+    EXPECT_EQ(cloud->uploads.size(), 2u);
+    EXPECT_TRUE(manager->PendingCloudSync().empty());
+}
