@@ -17,6 +17,7 @@
 #include "startup/LoadingGraphicsBehavior.h"
 #include "startup/LogManager.h"
 #include "startup/ProjectInitSettings.h"
+#include "startup/network/NetworkCheck.h"
 
 namespace Kestova {
 
@@ -63,6 +64,8 @@ int RunHeadless(const RunOptions& options)
     Debug::SetInfoEnabled(options.verbose);
     if (!options.dataDir.empty())
         PersistentData::SetPath(options.dataDir);
+    if (options.offline)
+        NetworkCheck::SetOffline(true); // it says so on standard error itself
 
     std::unique_ptr<GameContent> content;
     try {
@@ -73,6 +76,7 @@ int RunHeadless(const RunOptions& options)
     }
 
     Engine engine;
+    options.screen.Apply();
     SceneManager& scenes = engine.Scenes();
     scenes.SetBuildList(content->BuildList());
     scenes.sceneLoaded.Add([&](Scene& scene, LoadSceneMode) {

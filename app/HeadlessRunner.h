@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/ScreenOptions.h"
+
 namespace Kestova {
 
 struct RunOptions {
@@ -11,6 +13,8 @@ struct RunOptions {
     double seconds = 0.0;       // game time; 0 = until the game scene is ready
     double frameDt = 1.0 / 60.0; // s per frame of the simulated clock
     double startupLimit = 120.0; // s of game time the start may take before it counts as stuck
+    Platform::ScreenOptions screen; // size and safe area of the pretend screen
+    bool offline = false;           // leave the connection check out
 };
 
 // Boots the loading scene and runs frames on a simulated clock. Returns the process exit code.

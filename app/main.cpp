@@ -18,6 +18,11 @@ int main(int argc, char** argv)
         ->check(CLI::PositiveNumber);
     app.add_option("--frame-dt", options.frameDt, "Frame time of the simulated clock")->type_name("S")->check(CLI::Range(1e-4, 1.0));
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
+    app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
+    std::string screen, safeArea;
+    app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920)")->type_name("WxH");
+    app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")
+        ->type_name("X,Y,W,H");
 
     try {
         app.parse(argc, argv);
@@ -26,6 +31,17 @@ int main(int argc, char** argv)
         return 0;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "kestova: %s\n\n%s", e.what(), app.help().c_str());
+        return 2;
+    }
+    std::string error;
+    if (!screen.empty())
+        error = options.screen.ParseSize(screen);
+    if (error.empty() && !safeArea.empty())
+        error = options.screen.ParseSafeArea(safeArea);
+    if (error.empty())
+        error = options.screen.Validate();
+    if (!error.empty()) {
+        std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
     }
     return Kestova::RunHeadless(options);

@@ -4,6 +4,7 @@
 #include "content/GameContent.h"
 #include "platform/core/Engine.h"
 #include "startup/GameLoading.h"
+#include "startup/network/NetworkCheck.h"
 
 using namespace Platform;
 
@@ -11,6 +12,8 @@ namespace {
 
 void BM_StartupToGameScene(benchmark::State& state)
 {
+    // The connection check would measure the network (or wait forever without one), not the start.
+    Kestova::NetworkCheck::SetOffline(true);
     auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
     std::int64_t frames = 0;
     for (auto _ : state) {

@@ -2,6 +2,8 @@
 
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
+#include "content/NetworkCheckContent.h"
+#include "persistence/PersistenceModules.h"
 #include "startup/ModuleFactory.h"
 
 #ifndef KESTOVA_CONTENT_DIR
@@ -18,6 +20,9 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     content->directory = contentDir;
     ModuleFactory modules;
     RegisterStartupModules(modules);
+    RegisterPersistenceModules(modules);
+    content->network = LoadNetworkSettings(contentDir);
+    RegisterNetworkCheckModule(modules, content->network);
     content->initSettings = modules.Load(contentDir + "/data/ProjectInitSettings.json", "content/data/ProjectInitSettings.json");
     return content;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/SceneManager.h"
+#include "startup/network/NetworkSettings.h"
 
 namespace Kestova {
 
@@ -24,6 +25,7 @@ public:
 
     std::string directory;
     std::shared_ptr<ProjectInitSettings> initSettings;
+    NetworkSettings network; // content/data/NetworkSettings.json
 };
 
 } // namespace Kestova

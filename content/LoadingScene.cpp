@@ -1,6 +1,8 @@
 #include "content/LoadingScene.h"
 
 #include "content/GameContent.h"
+#include "content/NetworkCheckContent.h"
+#include "content/ui/SystemCanvasPrefabs.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -119,6 +121,8 @@ void BuildLoadingScene(Scene&, const GameContent& content)
     initializer->initSettings = content.initSettings;
     initializer->sdkInitializer = sdk;
     initializer->eventSystem = eventSystem;
+    BuildSystemCanvases(*startup);
+    AddNetworkLoadingStep(*startup, content.network);
 
     // The loading object's creation starts the sequence; everything above exists by then.
     GameObject* loading = GameObject::Create("Loading");

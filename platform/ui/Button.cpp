@@ -22,4 +22,6 @@ bool Button::Click()
     return true;
 }
 
+void Button::OnPointerClick(PointerEventData&) { Click(); }
+
 } // namespace Platform

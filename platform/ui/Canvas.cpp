@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/log/Log.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -84,6 +85,11 @@ bool Canvas::isDrawing() const
 
 RectTransform& Canvas::rectTransform() { return RectTransform::GetOrAdd(gameObject()); }
 
-void Canvas::Awake() { RectTransform::GetOrAdd(gameObject()); }
+void Canvas::Awake()
+{
+    RectTransform::GetOrAdd(gameObject());
+    if (!gameObject().GetComponent<GraphicRaycaster>())
+        gameObject().AddComponent<GraphicRaycaster>();
+}
 
 } // namespace Platform

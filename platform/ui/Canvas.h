@@ -6,7 +6,8 @@
 //
 // Whether a canvas counts as nested is decided by the hierarchy alone: a Canvas component on any
 // ancestor, enabled or not, makes it nested. A disabled canvas hides everything below it,
-// nested canvases included.
+// nested canvases included. A canvas adds a GraphicRaycaster to its object when it wakes, so
+// its graphics take part in pointer routing.
 #include "platform/core/Behaviour.h"
 #include "platform/math/MathTypes.h"
 

@@ -54,6 +54,28 @@ public:
     // The part of the local rectangle the sprite covers: the whole of it, or with preserveAspect
     // (Simple and Filled) the largest rectangle of the picture's aspect, placed by the pivot.
     Rect drawnRect() const;
+
+    // Sliced: the sprite's border in pixels (left, bottom, right, top) stays unscaled at one
+    // canvas unit per pixel divided by the multiplier; the centre stretches. Borders must be
+    // finite and 0 or more; the multiplier positive.
+    Vector4 spriteBorder() const { return border; }
+    void SetSpriteBorder(Vector4 value);
+    bool hasBorder() const { return border != Vector4(0.0f); }
+    float pixelsPerUnitMultiplier() const { return ppuMultiplier; }
+    void SetPixelsPerUnitMultiplier(float value);
+    bool fillCenter() const { return centerFilled; }
+    void SetFillCenter(bool value) { centerFilled = value; }
+    // The borders in local units, shrunk in proportion on an axis whose two borders do not fit.
+    Vector4 adjustedBorders() const;
+    // The stretched middle of the nine-slice in local coordinates.
+    Rect slicedCenterRect() const;
+
+    // Filled: whether a local point lies in the part the fill shows (outside the drawn rectangle:
+    // false). Radial fills measure angles in the rectangle's normalised coordinates; clockwise
+    // starts from the counter-clockwise end of the arc (Radial360 from the origin's direction).
+    bool FillContains(Vector2 localPoint) const;
+    // Horizontal and Vertical: the filled part of the drawn rectangle; the whole of it otherwise.
+    Rect filledRect() const;
     // Size delta made to give the rectangle the picture's pixel size.
     void SetNativeSize();
 
@@ -69,6 +91,9 @@ private:
     float amount = 1.0f;
     bool keepAspect = false;
     float hitThreshold = 0.0f;
+    Vector4 border{0.0f};       // px: left, bottom, right, top
+    float ppuMultiplier = 1.0f;
+    bool centerFilled = true;
 };
 
 } // namespace Platform

@@ -41,11 +41,13 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
         if (r.message.rfind("[ProjectInitSettings]: Module \"", 0) == 0)
             initialized.push_back(r.message);
     EXPECT_EQ(initialized, (std::vector<std::string>{
+                               "[ProjectInitSettings]: Module \"Save Controller\" initialized.",
                                "[ProjectInitSettings]: Module \"Tween\" initialized.",
                                "[ProjectInitSettings]: Module \"Pool\" initialized.",
                                "[ProjectInitSettings]: Module \"Audio Controller\" initialized.",
                                "[ProjectInitSettings]: Module \"Haptic\" initialized.",
                                "[ProjectInitSettings]: Module \"Screen Settings\" initialized.",
+                               "[ProjectInitSettings]: Module \"Network Check\" initialized.",
                            }));
     EXPECT_TRUE(facade.Contains(LogLevel::Info, "[Loading]: UMP SDK is missing, skipping task."));
     EXPECT_NE(TweenService::Instance(), nullptr);

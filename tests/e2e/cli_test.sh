@@ -30,14 +30,16 @@ expect_exit 2 "zero frame time" "$kestova" --frame-dt 0
 expect_exit 2 "negative seconds" "$kestova" --seconds -3
 expect_exit 0 "help" "$kestova" --help
 
-expect_exit 0 "start-up session" "$kestova" --headless --data-dir "$work/data"
+# This machine may have no internet: the sessions skip the connection check, and say so.
+expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$work/data"
+expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 
-expect_exit 0 "timed session" "$kestova" --headless --data-dir "$work/data" --seconds 5 --frame-dt 0.02
+expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02
 expect_text "$work/out" "session ended after 5.000 s" "the session runs for the game time asked"
-expect_exit 0 "session shorter than the start" "$kestova" --headless --data-dir "$work/data" --seconds 0.5
+expect_exit 0 "session shorter than the start" "$kestova" --headless --offline --data-dir "$work/data" --seconds 0.5
 expect_text "$work/out" "the game scene is not ready yet" "a short session says how far it got"
 
 mkdir -p "$work/content/data"

@@ -1,0 +1,346 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/PointerHandlers.h"
+
+namespace Platform {
+
+namespace {
+
+std::vector<EventSystem*>& Live()
+{
+    static std::vector<EventSystem*> list;
+    return list;
+}
+
+// A component counts as a handler when it implements T and, being a behaviour, is live.
+template <class T> T* AsHandler(Component& c)
+{
+    if (c.IsDestroyed())
+        return nullptr;
+    T* h = dynamic_cast<T*>(&c);
+    if (!h)
+        return nullptr;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->isActiveAndEnabled())
+        return nullptr;
+    return h;
+}
+
+template <class T> bool Handles(const GameObject& go)
+{
+    for (const auto& c : go.Components())
+        if (AsHandler<T>(*c))
+            return true;
+    return false;
+}
+
+// Nearest object from `go` up through its parents with a T handler.
+template <class T> GameObject* HandlerOf(GameObject* go)
+{
+    for (; go; go = go->ParentObject())
+        if (Handles<T>(*go))
+            return go;
+    return nullptr;
+}
+
+// Calls every T handler on the object; a copy of the component list keeps it safe against
+// handlers that add or destroy components.
+template <class T, class F> void Execute(GameObject* go, const char* event, F&& call)
+{
+    if (!go || go->IsDestroyed())
+        return;
+    const auto components = go->Components();
+    for (const auto& c : components) {
+        T* h = AsHandler<T>(*c);
+        if (!h)
+            continue;
+        try {
+            call(*h);
+        } catch (const std::exception& e) {
+            Debug::LogError(fmt::format("Exception in {} of \"{}\": {}", event, go->GetName(), e.what()));
+        } catch (...) {
+            Debug::LogError(fmt::format("Exception in {} of \"{}\"", event, go->GetName()));
+        }
+    }
+}
+
+double Now()
+{
+    const Engine* e = Engine::Current();
+    return e ? e->unscaledTime : 0.0;
+}
+
+bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+} // namespace
+
+struct EventSystem::Stepper : EngineSystem {
+    EventSystem* owner = nullptr;
+    void FrameUpdate(float, float) override { owner->ProcessInput(); }
+    // Before the tween service and other frame systems, so what a handler starts runs this frame.
+    int Priority() const override { return -100; }
+};
+
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem()
+{
+    if (stepper && stepperEngine && Engine::Current() == stepperEngine)
+        stepperEngine->RemoveSystem(stepper.get());
+}
+
+EventSystem* EventSystem::Current()
+{
+    const auto& list = Live();
+    return list.empty() ? nullptr : list.front();
+}
+
+EventSystem* EventSystem::EnsureCurrent()
+{
+    if (EventSystem* current = Current())
+        return current;
+    Engine* engine = Engine::Current();
+    if (!engine)
+        return nullptr;
+    GameObject* go = GameObject::Create("EventSystem");
+    engine->Scenes().DontDestroyOnLoad(go);
+    return go->AddComponent<EventSystem>();
+}
+
+void EventSystem::SetPixelDragThreshold(int value)
+{
+    if (value < 0) {
+        Debug::LogError(fmt::format("EventSystem.pixelDragThreshold: {} must not be negative; ignored.", value));
+        return;
+    }
+    dragThreshold = value;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object)
+{
+    if (selecting) {
+        Debug::LogError("EventSystem: a selection was asked for while a selection change is running; ignored.");
+        return;
+    }
+    if (object == selected.Get())
+        return;
+    selecting = true;
+    GameObject* old = selected.Get();
+    selected = object;
+    Execute<IDeselectHandler>(old, "OnDeselect", [](IDeselectHandler& h) { h.OnDeselect(); });
+    Execute<ISelectHandler>(object, "OnSelect", [](ISelectHandler& h) { h.OnSelect(); });
+    selecting = false;
+}
+
+void EventSystem::Queue(Kind kind, int id, Vector2 position)
+{
+    if (!Finite(position)) {
+        Debug::LogError(fmt::format("EventSystem: pointer {} position ({}, {}) is not finite; the event is dropped.", id,
+                                    position.x, position.y));
+        return;
+    }
+    queue.push_back({kind, id, position});
+}
+
+void EventSystem::InjectPointerDown(int pointerId, Vector2 p) { Queue(Kind::Down, pointerId, p); }
+void EventSystem::InjectPointerMove(int pointerId, Vector2 p) { Queue(Kind::Move, pointerId, p); }
+void EventSystem::InjectPointerUp(int pointerId, Vector2 p) { Queue(Kind::Up, pointerId, p); }
+
+void EventSystem::InjectTap(int pointerId, Vector2 p)
+{
+    InjectPointerDown(pointerId, p);
+    InjectPointerUp(pointerId, p);
+}
+
+void EventSystem::ProcessInput()
+{
+    if (processing)
+        return;
+    processing = true;
+    // Events queued by handlers while dispatching wait for the next dispatch.
+    std::vector<Queued> batch;
+    batch.swap(queue);
+    for (const Queued& e : batch) {
+        if (IsDestroyed() || !isActiveAndEnabled())
+            break;
+        switch (e.kind) {
+        case Kind::Down: Press(e.id, e.position); break;
+        case Kind::Move: Move(e.id, e.position); break;
+        case Kind::Up: Release(e.id, e.position); break;
+        }
+    }
+    processing = false;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
+{
+    std::vector<RaycastResult> results;
+    std::vector<const Canvas*> done;
+    for (GraphicRaycaster* r : GraphicRaycaster::Active()) {
+        const Canvas* c = r->canvas();
+        if (!c || std::find(done.begin(), done.end(), c) != done.end())
+            continue;
+        done.push_back(c);
+        r->Raycast(screenPosition, results);
+    }
+    SortRaycastResults(results);
+    return results;
+}
+
+GameObject* EventSystem::RaycastTop(Vector2 screenPosition) const
+{
+    const auto results = RaycastAll(screenPosition);
+    return results.empty() ? nullptr : results.front().gameObject;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const
+{
+    const auto it = lastPositions.find(pointerId);
+    return it != lastPositions.end() && RaycastTop(it->second) != nullptr;
+}
+
+const PointerEventData* EventSystem::pointerData(int pointerId) const
+{
+    const auto it = pointers.find(pointerId);
+    return it == pointers.end() ? nullptr : it->second.get();
+}
+
+void EventSystem::Press(int id, Vector2 position)
+{
+    lastPositions[id] = position;
+    if (pointers.count(id)) {
+        Debug::LogWarning(fmt::format("EventSystem: pointer {} was pressed while already down; the press is ignored.", id));
+        return;
+    }
+    auto data = std::make_shared<PointerEventData>();
+    pointers[id] = data;
+    PointerEventData& d = *data;
+    d.pointerId = id;
+    d.position = d.pressPosition = position;
+    d.eligibleForClick = true;
+    GameObject* hit = RaycastTop(position);
+    d.pointerCurrentRaycast = d.pointerPressRaycast = d.rawPointerPress = hit;
+
+    if (HandlerOf<ISelectHandler>(hit) != selected.Get())
+        SetSelectedGameObject(nullptr);
+
+    GameObject* pressed = HandlerOf<IPointerDownHandler>(hit);
+    GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hit);
+    if (!pressed)
+        pressed = clickHandler;
+
+    History& h = history[id];
+    const double now = Now();
+    d.clickCount = pressed && h.lastPress.Get() == pressed && now - h.pressTime < kMultiClickTime ? h.clickCount + 1 : 1;
+    d.clickTime = now;
+    h = {pressed, now, d.clickCount};
+
+    d.pointerPress = pressed;
+    d.pointerClick = clickHandler;
+    d.pointerDrag = HandlerOf<IDragHandler>(hit);
+    Execute<IPointerDownHandler>(HandlerOf<IPointerDownHandler>(hit), "OnPointerDown",
+                                 [&](IPointerDownHandler& x) { x.OnPointerDown(d); });
+    Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), "OnInitializePotentialDrag",
+                                             [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(d); });
+}
+
+void EventSystem::Move(int id, Vector2 position)
+{
+    lastPositions[id] = position;
+    const auto it = pointers.find(id);
+    if (it == pointers.end())
+        return;
+    const auto data = it->second;
+    data->delta = position - data->position;
+    data->position = position;
+    data->pointerCurrentRaycast = RaycastTop(position);
+    ProcessDrag(data);
+}
+
+void EventSystem::ProcessDrag(const std::shared_ptr<PointerEventData>& data)
+{
+    PointerEventData& d = *data;
+    if (!d.pointerDrag.Get())
+        return;
+    if (!d.dragging) {
+        const Vector2 off = d.position - d.pressPosition;
+        const float threshold = static_cast<float>(dragThreshold);
+        if (d.useDragThreshold && off.x * off.x + off.y * off.y < threshold * threshold)
+            return;
+        d.dragging = true;
+        Execute<IBeginDragHandler>(d.pointerDrag.Get(), "OnBeginDrag", [&](IBeginDragHandler& x) { x.OnBeginDrag(d); });
+    }
+    if (d.pointerPress.Get() != d.pointerDrag.Get()) {
+        // The drag takes the pointer over: the press ends here and cannot become a click.
+        GameObject* press = d.pointerPress.Get();
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        d.rawPointerPress = nullptr;
+        Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& x) { x.OnPointerUp(d); });
+    }
+    Execute<IDragHandler>(d.pointerDrag.Get(), "OnDrag", [&](IDragHandler& x) { x.OnDrag(d); });
+}
+
+void EventSystem::Release(int id, Vector2 position)
+{
+    auto it = pointers.find(id);
+    if (it == pointers.end()) {
+        lastPositions[id] = position;
+        Debug::LogWarning(fmt::format("EventSystem: pointer {} was released without a press; ignored.", id));
+        return;
+    }
+    const auto data = it->second;
+    if (position != data->position)
+        Move(id, position);
+    PointerEventData& d = *data;
+    d.delta = Vector2(0.0f);
+    GameObject* hit = RaycastTop(position);
+    d.pointerCurrentRaycast = hit;
+
+    Execute<IPointerUpHandler>(d.pointerPress.Get(), "OnPointerUp", [&](IPointerUpHandler& x) { x.OnPointerUp(d); });
+    GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hit);
+    if (clickHandler && d.eligibleForClick && d.pointerClick.Get() == clickHandler)
+        Execute<IPointerClickHandler>(clickHandler, "OnPointerClick", [&](IPointerClickHandler& x) { x.OnPointerClick(d); });
+    if (d.dragging) {
+        Execute<IDropHandler>(HandlerOf<IDropHandler>(hit), "OnDrop", [&](IDropHandler& x) { x.OnDrop(d); });
+        Execute<IEndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](IEndDragHandler& x) { x.OnEndDrag(d); });
+    }
+    if (auto now = pointers.find(id); now != pointers.end() && now->second == data)
+        pointers.erase(now);
+}
+
+void EventSystem::OnEnable()
+{
+    Live().push_back(this);
+    if (Engine* engine = Engine::Current()) {
+        if (!stepper) {
+            stepper = std::make_unique<Stepper>();
+            stepper->owner = this;
+        }
+        engine->AddSystem(stepper.get());
+        stepperEngine = engine;
+    }
+}
+
+void EventSystem::OnDisable()
+{
+    auto& list = Live();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (stepper && stepperEngine)
+        stepperEngine->RemoveSystem(stepper.get());
+    stepperEngine = nullptr;
+    // Pointers held down are dropped without further events; queued input is discarded.
+    pointers.clear();
+    queue.clear();
+    SetSelectedGameObject(nullptr);
+}
+
+} // namespace Platform

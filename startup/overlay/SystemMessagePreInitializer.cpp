@@ -1,0 +1,22 @@
+#include "startup/overlay/SystemMessagePreInitializer.h"
+
+#include "platform/core/GameObject.h"
+#include "startup/LogManager.h"
+#include "startup/overlay/ISystemMessage.h"
+#include "startup/overlay/SystemMessage.h"
+
+namespace Kestova {
+
+void SystemMessagePreInitializer::PreInit()
+{
+    ISystemMessage* impl = gameObject().GetComponentInChildren<ISystemMessage>(true);
+    if (!impl) {
+        LogManager::LogWarning("[Initializer]: No ISystemMessage found in children — system popups will not work.",
+                               LogCategory::Systems);
+        return;
+    }
+    impl->Init();
+    SystemMessage::Register(impl);
+}
+
+} // namespace Kestova
