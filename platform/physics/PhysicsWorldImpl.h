@@ -1,0 +1,190 @@
+#pragma once
+// Internal to platform/physics: the Bullet side of the world, colliders and bodies. Never
+// included by a public header.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Platform {
+
+class Engine;
+class Transform;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// Bullet scales velocity by (1 - d)^dt per step; the engine by max(0, 1 - c dt).
+inline float BulletDamping(float c, float dt)
+{
+    const float keep = c * dt >= 1.0f ? 0.0f : 1.0f - c * dt;
+    const float d = 1.0f - std::pow(keep, 1.0f / dt);
+    return d < 0.0f ? 0.0f : d > 1.0f ? 1.0f : d;
+}
+
+// The user pointer of every collision object we make.
+struct ObjectEntry {
+    PhysicsWorldImpl* world = nullptr;
+    Collider* collider = nullptr; // a static or trigger collider that is its own object
+    Rigidbody* body = nullptr;    // the body it moves with (its own rigid body or a trigger's body)
+    bool isBodyObject = false;
+};
+
+// A transform chain snapshot: a static collider is re-placed only when one of these changed.
+struct PoseSnapshot {
+    static constexpr int Depth = 4;
+    struct Link {
+        const Transform* t = nullptr;
+        Vector3 p{0.0f};
+        Quaternion r{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 s{1.0f};
+    } links[Depth];
+    int count = 0;
+    bool deep = false; // deeper than Depth: always re-read
+};
+
+struct ColliderData {
+    PhysicsWorldImpl* world = nullptr;
+    std::shared_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // static and trigger colliders
+    ObjectEntry entry;
+    Rigidbody* body = nullptr;                 // attached body
+    int childIndex = -1;                       // in the body's compound
+    Vector3 shapeScale{1.0f};
+    PoseSnapshot snapshot;
+    bool inStaticList = false;
+};
+
+struct BodyData {
+    PhysicsWorldImpl* world = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    ObjectEntry entry;
+    std::vector<Collider*> colliders; // compound children, by child index
+    std::vector<Collider*> triggers;  // trigger colliders that follow the body
+    Vector3 com{0.0f};                // local, in the object's unscaled frame
+    bool comSet = false;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool inDirtyList = false;
+    // The pose last written to the transform, to tell our writes from game code's.
+    Vector3 writtenPos{0.0f};
+    Quaternion writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // Physics poses (object origin) before and after the last step, for interpolation.
+    Vector3 prevPos{0.0f}, currPos{0.0f};
+    Quaternion prevRot{1.0f, 0.0f, 0.0f, 0.0f}, currRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // Swept-sphere guard against passing through thin surfaces (Bullet's own skips compounds).
+    float ccdThreshold = 0.0f, ccdRadius = 0.0f; // m
+    btVector3 preCom{0, 0, 0}, preLinear{0, 0, 0}, preAngular{0, 0, 0};
+    bool hasTarget = false;
+    Vector3 targetPos{0.0f};
+    Quaternion targetRot{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct PairState {
+    std::uint64_t idA = 0, idB = 0; // instance ids, idA < idB
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    int manifold = -1;
+    bool trigger = false;
+    bool announced = false;
+    bool operator<(const PairState& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    bool SameKey(const PairState& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner, Engine* engine);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    Engine* engine;
+    std::uint64_t sceneHandle = 0; // the engine's persistent scene: tells a reused engine address
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape emptyShape;
+    btManifoldArray manifoldScratch;
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> staticColliders; // static and body-less trigger colliders
+    std::vector<Rigidbody*> dirtyBodies;
+    std::uint32_t layerMask[PhysicsWorld::LayerCount];
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs; // sorted
+    std::vector<std::pair<int, std::function<void(float)>>> listeners;
+    int nextListenerId = 1;
+    std::uint64_t steps = 0;
+    float lastDt = 0.02f;
+    int colliderCount = 0;
+
+    // Notifications.
+    std::vector<PairState> current, fresh;
+    struct Event {
+        bool enter = false;
+        bool trigger = false;
+        Ref<Collider> a, b;
+        std::uint64_t idA = 0, idB = 0;
+        int contactFirst = 0, contactCount = 0;
+        Vector3 relativeVelocityA{0.0f}; // a minus b
+        Vector3 impulseOnA{0.0f};
+    };
+    std::vector<Event> events;
+    std::vector<ContactPoint> contactBuffer; // seen from a
+    bool dispatching = false;
+
+    // Registration.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void RehomeColliders(GameObject& root);
+    void MarkBodyDirty(Rigidbody& b);
+    void RebuildBody(Rigidbody& b);
+    void ApplyBodyFlags(Rigidbody& b);
+    void UpdateSolverIterations();
+    bool BuildShape(Collider& c, Vector3 scale);
+    void PlaceStatic(Collider& c);
+    void PlaceTrigger(Collider& c);
+    void Flush();
+    void SyncBodies();
+    void SyncStatics();
+
+    // Filtering.
+    int LayerOf(const ObjectEntry& e) const;
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool Ignored(std::uint64_t a, std::uint64_t b) const;
+
+    // Step.
+    void Step(float dt);
+    void WriteBack(float dt);
+    void SweepFastBody(Rigidbody& b);
+    void GatherContacts();
+    void Dispatch();
+    void DeliverTrigger(Collider& self, Collider& other, bool enter);
+    void DeliverCollision(const Collision& collision, bool enter);
+    void DropPairsOf(Collider& c);
+
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+    static ColliderData& Data(const Collider& c) { return *c.data; }
+    static BodyData& Data(const Rigidbody& b) { return *b.data; }
+    static const Rigidbody* BodyOf(const ObjectEntry& e) { return e.body; }
+};
+
+
+} // namespace Platform
