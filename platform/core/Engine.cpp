@@ -38,6 +38,8 @@ Engine::~Engine()
     scenes.UnloadEverything();
     destroyQueue.clear();
     routines.Clear();
+    while (!ownedSystems.empty())
+        ownedSystems.pop_back(); // newest first: a later system may lean on an earlier one
     current = outer == this ? previous : outer;
     for (Engine* e = current; e; e = e->previous)
         if (e->previous == this) {
@@ -54,6 +56,22 @@ void Engine::AddSystem(EngineSystem* system)
         return;
     systems.push_back(system);
     std::stable_sort(systems.begin(), systems.end(), [](auto* a, auto* b) { return a->Priority() < b->Priority(); });
+}
+
+EngineSystem* Engine::FindOwnedSystem(const void* key) const
+{
+    for (const auto& [k, system] : ownedSystems)
+        if (k == key)
+            return system.get();
+    return nullptr;
+}
+
+EngineSystem& Engine::AdoptSystem(const void* key, std::unique_ptr<EngineSystem> system)
+{
+    EngineSystem& adopted = *system;
+    ownedSystems.emplace_back(key, std::move(system));
+    AddSystem(&adopted);
+    return adopted;
 }
 
 void Engine::RemoveSystem(EngineSystem* system)

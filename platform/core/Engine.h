@@ -50,6 +50,10 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Systems that live exactly as long as this engine (the physics world), found by a key the
+    // owning module keeps; they are destroyed after the scenes, with the engine still current.
+    EngineSystem* FindOwnedSystem(const void* key) const;
+    EngineSystem& AdoptSystem(const void* key, std::unique_ptr<EngineSystem> system);
 
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
@@ -112,6 +116,7 @@ private:
     SceneManager scenes;
     RoutineScheduler routines;
     std::vector<EngineSystem*> systems;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems;
     PhaseList phaseLists[Phase::ListCount];
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<std::vector<Ref<Component>>> constructionStack;

@@ -27,19 +27,14 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // [registry] ---------------------------------------------------------------------------------
-// A world per engine, keyed by the engine and its persistent scene's handle (unique for the
-// process), so an engine made at the address of a dead one never inherits its world.
-struct Registry {
-    std::map<Engine*, std::unique_ptr<PhysicsWorld>> worlds;
-    std::unique_ptr<PhysicsWorld> detached; // queries made with no engine
-};
-Registry& Worlds()
-{
-    static Registry registry;
-    return registry;
-}
+// Each engine owns its world; queries made with no engine at all go to one detached world.
+const char worldKey = 0;
 
-std::uint64_t HandleOf(Engine* e) { return e->Scenes().PersistentScene().GetHandle(); }
+std::unique_ptr<PhysicsWorld>& DetachedWorld()
+{
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
 
 const PhysicsMaterial& DefaultMaterial()
 {
@@ -114,33 +109,24 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 PhysicsWorld& PhysicsWorld::Get()
 {
-    Registry& r = Worlds();
     Engine* engine = Engine::Current();
     if (!engine) {
-        if (!r.detached)
-            r.detached = std::make_unique<PhysicsWorld>(nullptr);
-        return *r.detached;
+        auto& detached = DetachedWorld();
+        if (!detached)
+            detached = std::make_unique<PhysicsWorld>(nullptr);
+        return *detached;
     }
-    auto& slot = r.worlds[engine];
-    if (slot && slot->impl->sceneHandle != HandleOf(engine)) {
-        slot->impl->engine = nullptr; // its engine is gone: nothing to leave
-        slot.reset();
-    }
-    if (!slot)
-        slot = std::make_unique<PhysicsWorld>(engine);
-    return *slot;
+    if (EngineSystem* owned = engine->FindOwnedSystem(&worldKey))
+        return static_cast<PhysicsWorld&>(*owned);
+    return static_cast<PhysicsWorld&>(engine->AdoptSystem(&worldKey, std::make_unique<PhysicsWorld>(engine)));
 }
 
 PhysicsWorld* PhysicsWorld::Find()
 {
     Engine* engine = Engine::Current();
     if (!engine)
-        return Worlds().detached.get();
-    auto& r = Worlds();
-    auto it = r.worlds.find(engine);
-    if (it == r.worlds.end() || it->second->impl->sceneHandle != HandleOf(engine))
-        return nullptr;
-    return it->second.get();
+        return DetachedWorld().get();
+    return static_cast<PhysicsWorld*>(engine->FindOwnedSystem(&worldKey));
 }
 
 PhysicsWorld::PhysicsWorld(Engine* engine) : impl(std::make_unique<PhysicsWorldImpl>(*this, engine))
@@ -157,8 +143,6 @@ PhysicsWorld::~PhysicsWorld()
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engine(e)
 {
-    if (engine)
-        sceneHandle = HandleOf(engine);
     gContactAddedCallback = &ContactAdded;
     filter = std::make_unique<PairFilter>(this);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());

@@ -111,7 +111,6 @@ struct PhysicsWorldImpl {
 
     PhysicsWorld& owner;
     Engine* engine;
-    std::uint64_t sceneHandle = 0; // the engine's persistent scene: tells a reused engine address
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
