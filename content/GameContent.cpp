@@ -22,6 +22,7 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     RegisterStartupModules(modules);
     RegisterPersistenceModules(modules);
     content->network = LoadNetworkSettings(contentDir);
+    content->cloud = LoadCloudSaveSettings(contentDir);
     RegisterNetworkCheckModule(modules, content->network);
     content->initSettings = modules.Load(contentDir + "/data/ProjectInitSettings.json", "content/data/ProjectInitSettings.json");
     return content;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/SceneManager.h"
+#include "content/CloudSaveContent.h"
 #include "startup/network/NetworkSettings.h"
 
 namespace Kestova {
@@ -25,7 +26,8 @@ public:
 
     std::string directory;
     std::shared_ptr<ProjectInitSettings> initSettings;
-    NetworkSettings network; // content/data/NetworkSettings.json
+    NetworkSettings network;  // content/data/NetworkSettings.json
+    CloudSaveSettings cloud;  // content/data/CloudSave.json
 };
 
 } // namespace Kestova

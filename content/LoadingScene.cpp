@@ -111,13 +111,16 @@ void BuildLoadingScene(Scene&, const GameContent& content)
 {
     GameObject* eventSystem = GameObject::Create("EventSystem");
 
-    GameObject* sdkRoot = GameObject::Create("SDK");
+    // The SDK root lives under the start-up object: it stays for the whole process, and the save
+    // controller, attached there, discovers the cloud adapter among its descendants.
+    GameObject* startup = GameObject::Create("Initializer");
+    auto* initializer = startup->AddComponent<Initializer>();
+    GameObject* sdkRoot = GameObject::Create("SDK", startup);
     auto* sdk = sdkRoot->AddComponent<SDKInitializer>();
     sdkRoot->AddComponent<UMPTaskBehavior>();
     sdkRoot->AddComponent<ATTTaskBehavior>();
+    AddCloudSaveAdapter(*sdkRoot, content.cloud);
 
-    GameObject* startup = GameObject::Create("Initializer");
-    auto* initializer = startup->AddComponent<Initializer>();
     initializer->initSettings = content.initSettings;
     initializer->sdkInitializer = sdk;
     initializer->eventSystem = eventSystem;

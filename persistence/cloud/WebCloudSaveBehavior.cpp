@@ -3,6 +3,7 @@
 #include "persistence/User.h"
 #include "persistence/cloud/WebCloudSaveHandler.h"
 #include "platform/log/Log.h"
+#include "startup/LogManager.h"
 
 namespace Kestova {
 
@@ -10,6 +11,10 @@ std::shared_ptr<ICloudSaveHandler> WebCloudSaveBehavior::GetConfiguredHandler()
 {
     if (handler)
         return handler;
+    if (baseUrl.empty()) {
+        LogManager::Log("[Web Cloud Save]: No base URL set; saves stay local.", LogCategory::Services);
+        return nullptr;
+    }
     if (!WebCloudSaveHandler::NormalizeBaseUrl(baseUrl)) {
         // The URL itself stays out of the log: it may carry a key.
         Platform::Debug::LogError("[Web Cloud Save]: baseUrl is not an http:// or https:// address; cloud saves are off.");

@@ -211,11 +211,12 @@ TEST(CloudSync, AnAnswerAfterTheStartLimitIsDiscarded)
     Start start(local);
     start.server.Store(CloudTarget, CloudBody(FileText(50, 6, 2), 50, 6)); // newer: it would win
     start.server.Hold();
+    // Counted from the start of loading: under load the request may reach the server late.
+    const double before = start.engine.unscaledTime;
     start.Begin();
     start.RunUntil([&] { return start.server.RequestCount() == 1; });
 
     // 15 s of simulated frames pass long before the handler's 10 s of real time.
-    const double before = start.engine.unscaledTime;
     start.RunUntil([&] { return start.Loaded(); });
     EXPECT_GE(start.engine.unscaledTime - before, 14.9);
     EXPECT_TRUE(start.engineLog.Contains(Platform::LogType::Error,
