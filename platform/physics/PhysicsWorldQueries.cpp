@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
@@ -53,8 +54,13 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     RaycastHit closest;
     std::vector<RaycastHit>* hits = nullptr;
 
+    // Bullet's default ray test against convex shapes is approximate by millimetres, enough to
+    // make a wheel resting on a box see its load swing; the GJK cast is exact.
     RayCallback(const Filter& f, const PhysicsWorldImpl& i, bool a, float len, btVector3 f0, btVector3 t0)
-        : filter(f), impl(i), all(a), length(len), from(f0), to(t0) {}
+        : filter(f), impl(i), all(a), length(len), from(f0), to(t0)
+    {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
