@@ -114,6 +114,10 @@ int RunHeadless(const RunOptions& options)
     }
     if (!ready)
         Say(fmt::format("[{:7.3f} s] the game scene is not ready yet", engine.unscaledTime));
+    // The session ends as a phone app is closed: it goes to the background (which writes what is
+    // unsaved), then quits; the engine's teardown finishes the queued writes.
+    engine.SetApplicationPause(true);
+    engine.NotifyQuit();
     Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
     return 0;
 }
