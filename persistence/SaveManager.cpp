@@ -50,6 +50,8 @@ std::shared_ptr<SaveManager::FileLock> SaveManager::LockOf(const std::string& na
 
 std::shared_ptr<SaveFile> SaveManager::LoadLocked(const std::string& name)
 {
+    // A snapshot still waiting in the queue is newer than what storage holds.
+    queue->WaitIdle();
     auto lock = LockOf(name);
     std::lock_guard guard(lock->mutex);
     auto file = wrapper->Load(name);
@@ -129,7 +131,19 @@ void SaveManager::ReconcileNamedFiles()
 void SaveManager::OnNamedSynced(const std::string& name, const std::shared_ptr<SaveFile>& local, const CloudSyncResult& result)
 {
     std::shared_ptr<SaveFile> file = local;
-    if (result.success && result.resolvedSave) {
+    std::shared_ptr<SaveFile> inUse;
+    if (loadedFiles)
+        if (auto it = loadedFiles->find(name); it != loadedFiles->end())
+            inUse = it->second;
+    if (inUse && inUse != local) {
+        // Loaded by the game meanwhile (after the time-out): its records are in use and may
+        // hold changes, so the file stays; only a local win still goes up.
+        Warn("[Save Manager]: Cloud sync of '" + name + "' completed after the file was in use — result discarded to avoid overwriting in-use data.");
+        if (result.success && result.resolvedSave && result.resolution != CloudConflictResolution::CloudPreferred &&
+            result.resolution != CloudConflictResolution::LocalUnchanged)
+            pendingCloudSync.insert(name);
+        file = inUse;
+    } else if (result.success && result.resolvedSave) {
         file = result.resolvedSave;
         switch (result.resolution) {
         case CloudConflictResolution::NoConflict: pendingCloudSync.insert(name); break;

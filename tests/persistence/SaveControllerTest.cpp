@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "SaveTestSupport.h"
@@ -11,6 +14,7 @@
 #include "persistence/cloud/CloudSaveBehavior.h"
 #include "persistence/cloud/ICloudSaveHandler.h"
 #include "platform/assets/ContentFile.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/FaultyFileSystem.h"
@@ -148,4 +152,42 @@ TEST(SaveInitModuleFactory, TheModuleTypeReadsItsSettings)
     EXPECT_THROW(factory.FromJson(nlohmann::json::parse(R"({"modules": [{"type": "SaveInitModule", "namedFiles": [3]}]})"),
                                   ContentPath("modules.json")),
                  ContentError);
+}
+
+// The headless runner quits by ending its loop and destroying the engine: writes still queued
+// on the worker at that moment must land, the last snapshot last.
+TEST_F(Controller, QueuedWritesReachTheDiskWhenTheGameQuits)
+{
+    struct SlowFs : IFileSystem {
+        IFileSystem& inner = FileSystem::Real();
+        ReadResult ReadAllText(const std::string& p) override { return inner.ReadAllText(p); }
+        IoResult WriteAllText(const std::string& p, std::string_view t) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return inner.WriteAllText(p, t);
+        }
+        bool Exists(const std::string& p) override { return inner.Exists(p); }
+        IoResult Delete(const std::string& p) override { return inner.Delete(p); }
+        IoResult Move(const std::string& f, const std::string& t) override { return inner.Move(f, t); }
+        IoResult Replace(const std::string& f, const std::string& t) override { return inner.Replace(f, t); }
+        IoResult SyncDirectory(const std::string& d) override { return inner.SyncDirectory(d); }
+        IoResult CreateDirectories(const std::string& d) override { return inner.CreateDirectories(d); }
+        ListResult ListDirectory(const std::string& d) override { return inner.ListDirectory(d); }
+    } slow;
+    engine->Tick(0.02);
+    owner = GameObject::Create("Initializer");
+    controller = owner->AddComponent<SaveController>(std::make_unique<DefaultSaveWrapper>(&slow, dir.Path()));
+    controller->StartRoutine(controller->InitAsync(0));
+    for (int i = 1; i <= 5; ++i) {
+        SaveController::GetSaveObject<SimpleIntSave>("v")->SetValue(i);
+        SaveController::MarkAsSaveIsRequired();
+        SaveController::Save();
+    }
+    Application::Quit();
+    engine.reset();
+    auto file = SaveFile::FromJson(dir.Read("save.save"));
+    ASSERT_TRUE(file);
+    file->Init();
+    EXPECT_EQ(file->GetSaveObject<SimpleIntSave>("v")->Value(), 5);
+    EXPECT_EQ(file->SaveCount(), 5);
 }

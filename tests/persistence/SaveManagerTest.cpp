@@ -52,10 +52,11 @@ struct SlowRecordingFs : IFileSystem {
     IFileSystem& inner = FileSystem::Real();
     std::mutex mutex;
     std::vector<std::string> writes;
+    std::chrono::milliseconds delay{2};
     ReadResult ReadAllText(const std::string& p) override { return inner.ReadAllText(p); }
     IoResult WriteAllText(const std::string& p, std::string_view t) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(delay);
         {
             std::lock_guard g(mutex);
             writes.emplace_back(t);
@@ -179,6 +180,23 @@ TEST_F(SaveManagerFixture, CopiesAndCustomWritesNeitherCountNorLoseUnwrittenChan
     EXPECT_EQ(manager->DefaultFile()->SaveCount(), 6);
 }
 
+TEST_F(SaveManagerFixture, ACopyTakenWhileAWriteIsQueuedHoldsTheQueuedSnapshot)
+{
+    auto slow = std::make_unique<SlowRecordingFs>();
+    slow->delay = std::chrono::milliseconds(50);
+    manager = std::make_unique<SaveManager>(std::make_unique<DefaultSaveWrapper>(slow.get(), dir.Path()));
+    manager->Init("save");
+    manager->GetFile("a-first"); // its write, queued ahead, keeps the worker busy
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(7);
+    manager->MarkAllAsDirty();
+    manager->Save();
+    ASSERT_FALSE(manager->DefaultFile()->IsDirty());
+    auto copy = manager->GetDefaultFileCopy();
+    EXPECT_EQ(copy->GetSaveObject<SimpleIntSave>("v")->Value(), 7);
+    EXPECT_EQ(copy->SaveCount(), 1);
+    manager.reset();
+}
+
 TEST_F(SaveManagerFixture, StartUpReconciliationCases)
 {
     struct Case {
@@ -253,6 +271,35 @@ TEST_F(SaveManagerFixture, NamedFilesAreReconciledBeforeLoadingEnds)
     EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("extra", "v")->Value(), 4);
     EXPECT_EQ(StoredValue(dir, "extra"), 4);
     EXPECT_EQ(manager->PendingCloudSync(), (std::set<std::string>{"more", "save"}));
+}
+
+// After the time-out the game may already hold records of a named file whose answer is still
+// out; that answer must not swap the file (and free the records) under it.
+TEST_F(SaveManagerFixture, ALateNamedAnswerLeavesANamedFileAlreadyInUse)
+{
+    for (bool cloudNewer : {true, false}) {
+        SCOPED_TRACE(cloudNewer);
+        TempDir d;
+        d.Write("extra.save", FileWith(3, 4, 1));
+        auto handler = std::make_shared<FakeCloud>();
+        SaveManager m(std::make_unique<DefaultSaveWrapper>(&FileSystem::Real(), d.Path()));
+        m.SetCloudHandler(handler);
+        m.Init("save", {"extra"});
+        handler->Answer("save", true, "", std::nullopt);
+        m.ForceCompleteInit();
+        auto* inUse = m.GetSaveObject<SimpleIntSave>("extra", "v");
+        inUse->SetValue(5);
+        m.MarkAllAsDirty();
+        handler->Answer("extra", true, FileWith(9, cloudNewer ? 8 : 2, 1), SaveFileMetadata(1, cloudNewer ? 8 : 2));
+        ASSERT_EQ(m.GetSaveObject<SimpleIntSave>("extra", "v"), inUse);
+        EXPECT_EQ(inUse->Value(), 5);
+        EXPECT_TRUE(m.GetFile("extra")->IsDirty());
+        EXPECT_EQ(d.Read("extra.save"), FileWith(3, 4, 1));
+        EXPECT_EQ(m.PendingCloudSync().count("extra"), cloudNewer ? 0u : 1u);
+    }
+    EXPECT_EQ(facadeLog.Count(LogLevel::Warning, "[Save Manager]: Cloud sync of 'extra' completed after the file was in use — "
+                                                 "result discarded to avoid overwriting in-use data."),
+              2);
 }
 
 TEST_F(SaveManagerFixture, PendingUploadsGoOnceAndFailuresComeBack)
