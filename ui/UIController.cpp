@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "ui/SafeAreaAdapter.h"
@@ -28,6 +31,7 @@ constexpr float TabletAspect = 0.5625f; // width / height of a 9:16 phone; wider
 struct Shared {
     Ref<UIController> live;
     Ref<Canvas> mainCanvas;
+    Ref<Camera> mainCamera;
     Ref<Platform::CanvasScaler> scaler;
     float scaleFactor = 1.0f;
     Event<UIPage*, std::type_index> pageOpened, pageClosed;
@@ -88,6 +92,7 @@ void UIController::Init()
     wasLive = true;
     s.mainCanvas = gameObject().GetComponent<Canvas>();
     s.scaler = gameObject().GetComponent<Platform::CanvasScaler>();
+    s.mainCamera = Camera::main();
 
     if (Platform::CanvasScaler* scaler = s.scaler.Get())
         scaler->SetMatchWidthOrHeight(IsTabletScreen() ? 1.0f : 0.0f);
@@ -304,6 +309,31 @@ Canvas* UIController::MainCanvas()
     return State().mainCanvas.Get();
 }
 
+Camera* UIController::MainCamera()
+{
+    Shared& s = State();
+    if (!s.mainCamera)
+        s.mainCamera = Camera::main();
+    return s.mainCamera.Get();
+}
+
+Vector3 UIController::FixUIElementToWorld(const Transform& target, Vector3 offset)
+{
+    const Camera* camera = MainCamera();
+    if (!camera) {
+        Debug::LogError("[UIController]: FixUIElementToWorld needs a camera tagged MainCamera; none is enabled.");
+        return Vector3(0.0f);
+    }
+    Vector3 p = target.position() + offset;
+    const Vector3 c = camera->transform().position();
+    const Vector3 f = camera->transform().forward();
+    const float ahead = glm::dot(f, p - (c + f));
+    if (ahead < 0.0f)
+        p -= f * ahead;
+    const Vector3 screen = camera->WorldToScreenPoint(p);
+    return Vector3(screen.x, screen.y, 0.0f);
+}
+
 Platform::CanvasScaler* UIController::CanvasScaler()
 {
     return State().scaler.Get();
@@ -407,6 +437,7 @@ void UIController::OnDestroy()
         return; // another UI root has taken over since
     s.live.Reset();
     s.mainCanvas.Reset();
+    s.mainCamera.Reset();
     s.scaler.Reset();
     notchSafeArea.reset();
     s.pageOpened.Clear();

@@ -16,11 +16,14 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
 #include "ui/CachedPages.h"
 
 namespace Platform {
+class Camera;
 class Canvas;
 class CanvasScaler;
+class Transform;
 } // namespace Platform
 
 namespace Kestova {
@@ -69,6 +72,13 @@ public:
     SafeAreaAdapter* NotchSafeArea() const { return notchSafeArea.get(); }
 
     static Platform::Canvas* MainCanvas();
+    // The camera taken by Init (the main camera then), or, once that one is gone, the main camera now.
+    static Platform::Camera* MainCamera();
+    // Screen position (pixels, z = 0) of the target's world position plus offset, for UI that
+    // follows a world object. A point behind the camera is first moved onto the plane one unit in
+    // front of it, so it lands on the screen side it lies towards instead of mirrored. Without
+    // any camera: an engine-log error and the origin.
+    static Platform::Vector3 FixUIElementToWorld(const Platform::Transform& target, Platform::Vector3 offset);
     static Platform::CanvasScaler* CanvasScaler();
     static void SetCanvasScaler(Platform::CanvasScaler* scaler);
     // Screen pixels per canvas unit of the UI root; 1 before the first calculation.

@@ -50,6 +50,11 @@ void NetworkCheckPopup::Init()
     networkConnection = std::make_unique<NetworkConnection>(settings);
     if (checkCoroutine)
         StopRoutine(checkCoroutine);
+    // The stopped watch can no longer thaw the game it froze behind the now hidden popup.
+    if (freezing) {
+        Time::SetTimeScale(rememberedTimeScale);
+        freezing = false;
+    }
     checkCoroutine = StartRoutine(Watch());
 }
 

@@ -154,10 +154,18 @@ TEST_F(NetworkCheckPopupTest, OfflineItNeverProbesNorShows)
     EXPECT_EQ(server.heads.load(), 0);
 }
 
-TEST_F(NetworkCheckPopupTest, DestroyingAFrozenPopupGivesTheTimeScaleBack)
+TEST_F(NetworkCheckPopupTest, DestroyingOrRestartingAFrozenPopupGivesTheTimeScaleBack)
 {
     reachability.Set(NetworkReachability::NotReachable);
     Start();
+    engine.RunFor(5.6);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    // Init again hides the popup and restarts the watch; the game must not stay frozen.
+    popup->Init();
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(popup->IsFreezing());
+
     engine.RunFor(5.6);
     ASSERT_EQ(Time::timeScale(), 0.0f);
     Object::Destroy(owner);

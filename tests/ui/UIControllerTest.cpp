@@ -7,6 +7,7 @@
 #include "PageFixtures.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "ui/UIControllerHelper.h"
 
@@ -293,6 +294,44 @@ TEST(UIController, ScaleFactorFollowsTheNarrowerRatio)
         EXPECT_EQ(UIController::MainCanvas(), ui.canvas);
         EXPECT_EQ(UIController::CanvasScaler(), ui.scaler);
     }
+}
+
+TEST(UIController, FixUIElementToWorldKeepsPointsOnTheCameraSide)
+{
+    UIRoot ui; // 1080 x 1920
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag(Camera::MainCameraTag);
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 90.0f; // at depth d the view is 2d high
+    cameraObject->transform().SetPosition(Vector3(0.0f, 0.0f, -5.0f));
+    ui.Start();
+    EXPECT_EQ(UIController::MainCamera(), camera);
+
+    struct Case {
+        const char* what;
+        Vector3 target, offset, screen;
+    } cases[] = {
+        {"in front, with offset", {0, 0, 5}, {0, 2, 0}, {540, 1152, 0}},
+        // Behind the camera: moved onto the plane one unit ahead, so it stays above the centre
+        // instead of being mirrored below it.
+        {"behind", {0, 5, -15}, {0, 0, 0}, {540, 5760, 0}},
+        {"closer than one unit", {0, 0.5f, -4.5f}, {0, 0, 0}, {540, 1440, 0}},
+    };
+    GameObject* target = GameObject::Create("Target");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target->transform().SetPosition(c.target);
+        const Vector3 p = UIController::FixUIElementToWorld(target->transform(), c.offset);
+        EXPECT_NEAR(p.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(p.y, c.screen.y, 1e-2f);
+        EXPECT_EQ(p.z, 0.0f);
+    }
+
+    LogCapture log;
+    Object::Destroy(cameraObject);
+    ui.Frames(1);
+    EXPECT_EQ(UIController::FixUIElementToWorld(target->transform(), Vector3(0.0f)), Vector3(0.0f));
+    EXPECT_TRUE(log.Contains(LogType::Error, "[UIController]: FixUIElementToWorld needs a camera tagged MainCamera; none is enabled."));
 }
 
 TEST(UIController, DestroyingTheRootLetsGo)
