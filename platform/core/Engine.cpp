@@ -74,6 +74,16 @@ EngineSystem& Engine::AdoptSystem(const void* key, std::unique_ptr<EngineSystem>
     return adopted;
 }
 
+// A pass walks a copy, so a system added or removed by another one during the pass neither
+// shifts the rest (one would miss its turn) nor runs after its removal.
+template <class F> void Engine::ForEachSystem(const char* what, F&& call)
+{
+    const std::vector<EngineSystem*> pass = systems;
+    for (EngineSystem* system : pass)
+        if (std::find(systems.begin(), systems.end(), system) != systems.end())
+            Guarded(what, [&] { call(*system); });
+}
+
 void Engine::RemoveSystem(EngineSystem* system)
 {
     systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
@@ -138,8 +148,7 @@ void Engine::Tick(double realDt)
         inFixedStep = true;
         deltaTime = fdt;
         Dispatch(FixedList, [](Behaviour& b) { b.FixedUpdate(); });
-        for (std::size_t i = 0; i < systems.size(); ++i)
-            Guarded("a fixed step", [&] { systems[i]->FixedStep(static_cast<float>(fdt)); });
+        ForEachSystem("a fixed step", [&](EngineSystem& s) { s.FixedStep(static_cast<float>(fdt)); });
     }
     inFixedStep = false;
     deltaTime = frameDelta;
@@ -148,11 +157,9 @@ void Engine::Tick(double realDt)
     const float dt = static_cast<float>(deltaTime), udt = static_cast<float>(unscaledDeltaTime);
     Dispatch(UpdateList, [](Behaviour& b) { b.Update(); });
     routines.ResumeUpdateSlot();
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        Guarded("a frame update", [&] { systems[i]->FrameUpdate(dt, udt); });
+    ForEachSystem("a frame update", [&](EngineSystem& s) { s.FrameUpdate(dt, udt); });
     Dispatch(LateList, [](Behaviour& b) { b.LateUpdate(); });
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        Guarded("a late frame update", [&] { systems[i]->LateFrameUpdate(dt, udt); });
+    ForEachSystem("a late frame update", [&](EngineSystem& s) { s.LateFrameUpdate(dt, udt); });
     routines.ResumeEndOfFrameSlot();
     FlushDestroyed();
     routines.Collect();

@@ -108,6 +108,7 @@ private:
     void Register(Behaviour& b);
     void RunStarts();
     template <class F> void Dispatch(int list, F&& call);
+    template <class F> void ForEachSystem(const char* what, F&& call);
     void Compact(int list);
 
     EngineSettings settings;

@@ -123,7 +123,8 @@ TEST(LoadingGraphicsBehavior, FadesOutOnUnscaledTimeThenFinishes)
     Screenful s;
     s.graphics->Init(*s.loading);
     int completions = 0;
-    GameLoading::OnLoadingCompleted().Add([&] { ++completions; });
+    // The list is process-wide: the handler must not outlive this test's frame.
+    const auto token = GameLoading::OnLoadingCompleted().Add([&] { ++completions; });
     Ref<GameObject> host(&s.loading->gameObject());
 
     engine.timeScale = 0.0;
@@ -137,5 +138,6 @@ TEST(LoadingGraphicsBehavior, FadesOutOnUnscaledTimeThenFinishes)
         engine.Tick(1.0 / 60.0);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(host);
+    GameLoading::OnLoadingCompleted().Remove(token);
     tweens.Unload();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -56,6 +58,31 @@ TEST_F(EngineLoopTest, OneFrameRunsThePhasesInOrder)
     engine.Tick(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "fixed", "physics", "update", "routine", "tweens", "late", "cameras", "end of frame"}));
     engine.RemoveSystem(&system);
+}
+
+TEST_F(EngineLoopTest, ASystemRemovedDuringAPassNeitherRunsAfterwardsNorMakesTheNextOneMissItsTurn)
+{
+    struct Named : EngineSystem {
+        std::string name;
+        std::function<void()> onUpdate;
+        void FrameUpdate(float, float) override
+        {
+            journal->push_back(name);
+            if (onUpdate)
+                onUpdate();
+        }
+    };
+    Engine engine;
+    Named a, b, c;
+    a.name = "a", b.name = "b", c.name = "c";
+    a.onUpdate = [&] { engine.RemoveSystem(&a); }; // removes itself
+    b.onUpdate = [&] { engine.RemoveSystem(&c); }; // removes the one after it
+    for (Named* s : {&a, &b, &c})
+        engine.AddSystem(s);
+    engine.Tick(0.02);
+    engine.Tick(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
+    engine.RemoveSystem(&b);
 }
 
 TEST_F(EngineLoopTest, FixedStepsFollowScaledTime)
