@@ -30,17 +30,27 @@ Vector3 Transform::lossyScale() const
 void Transform::SetPosition(Vector3 world)
 {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion world)
 {
     localRot = parentTransform ? glm::inverse(parentTransform->rotation()) * world : world;
+    Touch();
+}
+
+void Transform::Touch()
+{
+    ++changeCount;
+    for (const auto& child : children)
+        child->transform().Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation)
 {
-    SetPosition(world);
-    SetRotation(worldRotation);
+    localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    localRot = parentTransform ? glm::inverse(parentTransform->rotation()) * worldRotation : worldRotation;
+    Touch();
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -89,7 +99,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace)
     if (worldSpace)
         SetRotation(q * rotation());
     else
-        localRot = localRot * q;
+        SetLocalRotation(localRot * q);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
@@ -132,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
         localScl = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)};
     }
+    Touch();
     self.RefreshActivation(newParent ? newParent->gameObject().activeInHierarchy() : true);
 }
 

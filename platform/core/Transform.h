@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to the parent, and the hierarchy itself. World values
 // are derived on demand from the chain of parents.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,25 @@ public:
     Vector3 localPosition() const { return localPos; }
     Quaternion localRotation() const { return localRot; }
     Vector3 localScale() const { return localScl; }
-    void SetLocalPosition(Vector3 value) { localPos = value; }
-    void SetLocalRotation(Quaternion value) { localRot = value; }
-    void SetLocalScale(Vector3 value) { localScl = value; }
+    void SetLocalPosition(Vector3 value)
+    {
+        localPos = value;
+        Touch();
+    }
+    void SetLocalRotation(Quaternion value)
+    {
+        localRot = value;
+        Touch();
+    }
+    void SetLocalScale(Vector3 value)
+    {
+        localScl = value;
+        Touch();
+    }
+
+    // Grows whenever the world pose (position, rotation, scale) may have changed: a write to this
+    // transform or to any parent, or a re-parent. Remember it to skip transforms that stayed put.
+    std::uint64_t worldChangeCount() const { return changeCount; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -66,11 +83,14 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
+    // Bumps this transform's and every descendant's change count.
+    void Touch();
     Vector3 localPos{0.0f};
     Quaternion localRot{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScl{1.0f};
     Transform* parentTransform = nullptr;
     std::vector<std::shared_ptr<GameObject>> children;
+    std::uint64_t changeCount = 0;
 };
 
 } // namespace Platform

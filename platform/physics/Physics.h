@@ -33,21 +33,21 @@ void SetGravity(Vector3 value);
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool value);
 
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity, int layerMask = Layers::AllLayers,
-             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
+             int layerMask = Layers::DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 // Same, skipping every collider of `ignoreBody` (a vehicle's own colliders).
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q,
              const Rigidbody* ignoreBody);
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = Layers::AllLayers,
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 // One hit per collider, nearest first.
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = Layers::AllLayers,
-                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-bool Linecast(Vector3 from, Vector3 to, RaycastHit& hit, int layerMask = Layers::AllLayers,
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+                                   int layerMask = Layers::DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+bool Linecast(Vector3 from, Vector3 to, RaycastHit& hit, int layerMask = Layers::DefaultRaycastLayers,
               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-bool Linecast(Vector3 from, Vector3 to, int layerMask = Layers::AllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+bool Linecast(Vector3 from, Vector3 to, int layerMask = Layers::DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
-                int layerMask = Layers::AllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+                int layerMask = Layers::DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                 QueryTriggerInteraction q, const Rigidbody* ignoreBody);
 // Colliders touching the sphere, in creation order.

@@ -342,32 +342,6 @@ Vector3 AbsScale(const Transform& t)
     return glm::abs(t.lossyScale());
 }
 
-void Snapshot(PoseSnapshot& s, const Transform& t)
-{
-    s.count = 0;
-    s.deep = false;
-    for (const Transform* x = &t; x; x = x->parent()) {
-        if (s.count == PoseSnapshot::Depth) {
-            s.deep = true;
-            break;
-        }
-        s.links[s.count++] = {x, x->localPosition(), x->localRotation(), x->localScale()};
-    }
-}
-
-bool Changed(const PoseSnapshot& s, const Transform& t)
-{
-    if (s.deep)
-        return true;
-    const Transform* x = &t;
-    for (int i = 0; i < s.count; ++i, x = x->parent()) {
-        const auto& l = s.links[i];
-        if (x != l.t || x->localPosition() != l.p || x->localRotation() != l.r || x->localScale() != l.s)
-            return true;
-    }
-    return x != nullptr; // re-parented under something new
-}
-
 btTransform PoseOf(const Collider& c, Vector3 center, bool positionOnly)
 {
     const Transform& t = c.transform();
@@ -444,7 +418,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c)
         d.object->setWorldTransform(PoseOf(c, c.ShapeCenter(), c.PositionOnly()));
         world.addCollisionObject(d.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
         d.object->setActivationState(ISLAND_SLEEPING);
-        Snapshot(d.snapshot, c.transform());
+        d.poseSeen = c.transform().worldChangeCount();
         staticColliders.push_back(&c);
         d.inStaticList = true;
     }
@@ -731,7 +705,7 @@ void PhysicsWorldImpl::PlaceStatic(Collider& c)
     }
     d.object->setWorldTransform(PoseOf(c, c.ShapeCenter(), c.PositionOnly()));
     world.updateSingleAabb(d.object.get());
-    Snapshot(d.snapshot, c.transform());
+    d.poseSeen = c.transform().worldChangeCount();
 }
 
 void PhysicsWorldImpl::PlaceTrigger(Collider& c)
@@ -759,7 +733,7 @@ void PhysicsWorldImpl::Flush()
 void PhysicsWorldImpl::SyncStatics()
 {
     for (Collider* c : staticColliders)
-        if (Changed(Data(*c).snapshot, c->transform()))
+        if (Data(*c).poseSeen != c->transform().worldChangeCount())
             PlaceStatic(*c);
 }
 
@@ -822,9 +796,13 @@ void PhysicsWorldImpl::Step(float dt)
     SyncBodies();
 
     const std::size_t n = listeners.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (listeners[i].second)
-            Guarded("a physics pre-step listener", [&] { listeners[i].second(dt); });
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!listeners[i].second)
+            continue;
+        // A copy: the listener may add listeners (moving the list) or remove itself.
+        const std::function<void(float)> call = listeners[i].second;
+        Guarded("a physics pre-step listener", [&] { call(dt); });
+    }
     listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l.second; }), listeners.end());
     Flush();
 

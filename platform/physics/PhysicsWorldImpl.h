@@ -43,19 +43,6 @@ struct ObjectEntry {
     bool isBodyObject = false;
 };
 
-// A transform chain snapshot: a static collider is re-placed only when one of these changed.
-struct PoseSnapshot {
-    static constexpr int Depth = 4;
-    struct Link {
-        const Transform* t = nullptr;
-        Vector3 p{0.0f};
-        Quaternion r{1.0f, 0.0f, 0.0f, 0.0f};
-        Vector3 s{1.0f};
-    } links[Depth];
-    int count = 0;
-    bool deep = false; // deeper than Depth: always re-read
-};
-
 struct ColliderData {
     PhysicsWorldImpl* world = nullptr;
     std::shared_ptr<btCollisionShape> shape;
@@ -64,7 +51,7 @@ struct ColliderData {
     Rigidbody* body = nullptr;                 // attached body
     int childIndex = -1;                       // in the body's compound
     Vector3 shapeScale{1.0f};
-    PoseSnapshot snapshot;
+    std::uint64_t poseSeen = 0; // the transform's world change count when last placed
     bool inStaticList = false;
 };
 

@@ -414,6 +414,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const
     if (!grounded)
         return false;
     hit = lastHit;
+    hit.collider = ground.Get();
     return true;
 }
 
@@ -551,6 +552,7 @@ void WheelCollider::PreStep(float dt)
     }
 
     lastHit.collider = ray.collider;
+    ground = ray.collider;
     lastHit.point = ray.point;
     lastHit.normal = n;
     lastHit.forwardDir = forward;

@@ -129,6 +129,7 @@ private:
     bool wasGrounded = false;
     bool warnedNoBody = false;
     WheelHit lastHit{};
+    Ref<Collider> ground; // lastHit's collider, which may go before the next step
     std::shared_ptr<Vehicle> vehicle;
     PhysicsWorld* world = nullptr;
     int listener = -1;

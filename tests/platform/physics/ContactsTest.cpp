@@ -266,3 +266,41 @@ TEST_F(ContactsTest, StaticCollidersMovedByGameCodeArePickedUpBeforeTheStep)
     EXPECT_NEAR(ball->transform().position().y, -4.4f, 0.05f);
     EXPECT_NEAR(shelf->GetComponent<BoxCollider>()->bounds().center.y, -5.0f, 1e-4f);
 }
+
+TEST_F(ContactsTest, StaticCollidersFollowMovesAnywhereUpTheirHierarchy)
+{
+    // A box at the bottom of a six-deep chain of plain objects, each one 1 m above its parent.
+    struct Case {
+        const char* what;
+        void (*move)(std::vector<GameObject*>& chain, GameObject* elsewhere);
+        Vector3 center;
+        float sizeX;
+    };
+    const Case cases[] = {
+        {"root moved", [](auto& chain, GameObject*) { chain[0]->transform().SetPosition({10, 0, 0}); }, {10, 5, 0}, 1.0f},
+        {"middle rotated", [](auto& chain, GameObject*) { chain[2]->transform().Rotate({0, 0, 90}); }, {-3, 2, 0}, 1.0f},
+        {"root scaled", [](auto& chain, GameObject*) { chain[0]->transform().SetLocalScale({2, 1, 1}); }, {0, 5, 0}, 2.0f},
+        {"re-parented keeping local values", [](auto& chain, GameObject* elsewhere) { chain[3]->transform().SetParent(&elsewhere->transform(), false); },
+         {0, 23, 0}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> chain{GameObject::Create("link 0")};
+        for (int i = 1; i < 6; ++i) {
+            chain.push_back(GameObject::Create("link " + std::to_string(i), &chain.back()->transform()));
+            chain.back()->transform().SetLocalPosition({0, 1, 0});
+        }
+        auto* box = chain.back()->AddComponent<BoxCollider>();
+        GameObject* elsewhere = GameObject::Create("elsewhere");
+        elsewhere->transform().SetPosition({0, 20, 0});
+        Steps(2);
+        ASSERT_NEAR(box->bounds().center.y, 5.0f, 1e-4f);
+        c.move(chain, elsewhere);
+        Steps(1);
+        EXPECT_NEAR(glm::length(box->bounds().center - c.center), 0.0f, 1e-4f);
+        EXPECT_NEAR(box->bounds().size().x, c.sizeX, 1e-4f);
+        Object::Destroy(chain[0]);
+        Object::Destroy(elsewhere);
+        Steps(1);
+    }
+}

@@ -72,6 +72,16 @@ TEST_F(QueriesTest, LayerMasksDistancesAndAllHits)
     EXPECT_EQ(all[1].collider, solid);
     EXPECT_EQ(all[2].collider, far);
     EXPECT_EQ(Physics::RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, Physics::Infinity, ~(1 << Layers::Obstacles)).size(), 2u);
+
+    // Casts left to their default mask skip the ignore-raycast layer; overlaps still see it.
+    solid->gameObject().SetLayer(Layers::IgnoreRaycast);
+    ASSERT_TRUE(Physics::Raycast({4.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit));
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_EQ(Physics::RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}).size(), 2u);
+    EXPECT_FALSE(Physics::Linecast({4.0f, 0.0f, 0.0f}, {7.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(Physics::SphereCast({4.0f, 0.0f, 0.0f}, 0.2f, {1.0f, 0.0f, 0.0f}, hit));
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_EQ(Physics::OverlapSphere({6.0f, 0.0f, 0.0f}, 0.2f).size(), 1u);
 }
 
 TEST_F(QueriesTest, ARayStartingInsideAColliderDoesNotReportIt)

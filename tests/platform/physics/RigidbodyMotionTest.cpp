@@ -106,6 +106,26 @@ TEST_F(RigidbodyMotionTest, FastBodiesDoNotTunnelThroughThinProps)
     EXPECT_LT(bullet->transform().position().x, 10.0f);
 }
 
+TEST_F(RigidbodyMotionTest, PreStepListenersMayAddAndRemoveListenersWhileTheyRun)
+{
+    struct State {
+        PhysicsWorld* world = nullptr;
+        std::vector<int> calls;
+        int self = 0;
+    } state;
+    state.world = &PhysicsWorld::Get();
+    // A one-pointer capture lives inside the listener list itself.
+    state.self = state.world->AddPreStepListener([s = &state](float) {
+        for (int i = 0; i < 16; ++i) // enough to move the list
+            s->world->AddPreStepListener([s](float) { s->calls.push_back(1); });
+        s->calls.push_back(2);
+        s->world->RemovePreStepListener(s->self);
+    });
+    Steps(2);
+    ASSERT_EQ(state.calls.size(), 17u); // the new ones start with the next step
+    EXPECT_EQ(state.calls.front(), 2);
+}
+
 TEST_F(RigidbodyMotionTest, RestingBodiesFallAsleepAndWakeOnAForce)
 {
     StaticBox("floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});

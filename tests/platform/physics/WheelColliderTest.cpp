@@ -132,6 +132,26 @@ TEST(WheelColliderTest, AirborneWheelHangsAtFullTravelAndSpinsOnItsOwn)
     EXPECT_EQ(wheel.rpm(), 0.0f);
 }
 
+TEST(WheelColliderTest, AGroundHitNeverPointsAtADestroyedCollider)
+{
+    Engine engine;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    Rig rig = MakeRig(400.0f, {0, 0, 0}, {{-1, 0, 1}, {1, 0, 1}, {-1, 0, -1}, {1, 0, -1}});
+    rig.object->transform().SetPosition({0, 1.2f, 0});
+    for (int i = 0; i < 5; ++i)
+        engine.Tick(0.02);
+    WheelHit hit;
+    ASSERT_TRUE(rig.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, ground->GetComponent<BoxCollider>());
+
+    Object::Destroy(ground); // the step of this frame still stands on it; the end of the frame frees it
+    engine.Tick(0.02);
+    if (rig.wheels[0]->GetGroundHit(hit)) {
+        EXPECT_EQ(hit.collider, nullptr);
+    }
+}
+
 TEST(WheelColliderTest, SideForceIsTheLoadTimesTheCurveWhateverTheGroundMaterial)
 {
     // A body sliding sideways over unsteered wheels: the side force is the load times the
