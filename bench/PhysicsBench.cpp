@@ -177,8 +177,10 @@ struct OurCourse {
     void Step()
     {
         engine->Tick(Dt);
-        // Back to the top before the car leaves the course (every 60 s of driving).
-        if (++stepsSinceReset >= 3000 || car->position().z > 1900.0f || car->position().y < -50.0f) {
+        // Back to the top before the car leaves the course (every 60 s of driving), or when it
+        // has stuck against a prop, so the step always measures a car that drives.
+        const bool stuck = stepsSinceReset > 150 && glm::length(car->velocity()) < 1.0f;
+        if (++stepsSinceReset >= 3000 || stuck || car->position().z > 1900.0f || car->position().y < -50.0f) {
             car->SetPosition(CarStart());
             car->SetRotation(CarStartRotation());
             car->SetVelocity(Vector3(0.0f));
@@ -297,7 +299,8 @@ struct BareCourse {
     {
         Suspension();
         world.stepSimulation(Dt, 0, Dt);
-        if (++stepsSinceReset >= 3000 || car->getCenterOfMassPosition().z() > 1900.0f) {
+        const bool stuck = stepsSinceReset > 150 && car->getLinearVelocity().length() < 1.0f;
+        if (++stepsSinceReset >= 3000 || stuck || car->getCenterOfMassPosition().z() > 1900.0f) {
             car->setWorldTransform(StartPose());
             car->setLinearVelocity({0, 0, 0});
             car->setAngularVelocity({0, 0, 0});
