@@ -44,6 +44,8 @@ public:
     // Physics notifications; delivered even to disabled behaviours.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Every physics step after the enter while the two still overlap.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 

@@ -961,8 +961,9 @@ void PhysicsWorldImpl::GatherContacts()
     std::sort(fresh.begin(), fresh.end(), [](const PairState& x, const PairState& y) { return x < y || (x.SameKey(y) && x.manifold < y.manifold); });
     fresh.erase(std::unique(fresh.begin(), fresh.end(), [](const PairState& x, const PairState& y) { return x.SameKey(y); }), fresh.end());
 
-    // Exits first, then enters, each in the order of the pairs' instance ids.
+    // Exits first, then trigger stays, then enters, each in the order of the pairs' instance ids.
     events.clear();
+    staying.clear();
     contactBuffer.clear();
     std::size_t i = 0, j = 0;
     std::vector<PairState>& old = current;
@@ -985,9 +986,22 @@ void PhysicsWorldImpl::GatherContacts()
             ++j;
         } else {
             fresh[j].announced = old[i].announced;
+            if (fresh[j].announced && fresh[j].trigger)
+                staying.push_back(j);
             ++i;
             ++j;
         }
+    }
+    for (std::size_t k : staying) {
+        const PairState& s = fresh[k];
+        Event ev;
+        ev.stay = true;
+        ev.trigger = true;
+        ev.a = s.a;
+        ev.b = s.b;
+        ev.idA = s.idA;
+        ev.idB = s.idB;
+        events.push_back(std::move(ev));
     }
     for (PairState& s : fresh) {
         if (s.announced)
@@ -1078,6 +1092,11 @@ void PhysicsWorldImpl::DeliverTrigger(Collider& self, Collider& other, bool ente
     });
 }
 
+void PhysicsWorldImpl::DeliverTriggerStay(Collider& self, Collider& other)
+{
+    ForReceivers(self, [&](Behaviour& b) { b.OnTriggerStay(other); });
+}
+
 void PhysicsWorldImpl::DeliverCollision(const Collision& collision, bool enter)
 {
     ForReceivers(*collision.thisCollider, [&](Behaviour& b) {
@@ -1131,6 +1150,17 @@ void PhysicsWorldImpl::Dispatch()
             if (it == current.end() || !it->SameKey(key) || it->announced)
                 continue; // one of the two left the world since the step
             it->announced = true;
+        } else if (ev.stay) {
+            PairState key;
+            key.idA = ev.idA;
+            key.idB = ev.idB;
+            auto it = std::lower_bound(current.begin(), current.end(), key);
+            if (it == current.end() || !it->SameKey(key) || !it->announced)
+                continue; // the pair ended during this dispatch
+            DeliverTriggerStay(*a, *b);
+            if ((b = ev.b.Get()) != nullptr && (a = ev.a.Get()) != nullptr)
+                DeliverTriggerStay(*b, *a);
+            continue;
         }
         if (ev.trigger) {
             DeliverTrigger(*a, *b, ev.enter);

@@ -122,6 +122,7 @@ struct PhysicsWorldImpl {
     std::vector<PairState> current, fresh;
     struct Event {
         bool enter = false;
+        bool stay = false; // a trigger pair that went on overlapping
         bool trigger = false;
         Ref<Collider> a, b;
         std::uint64_t idA = 0, idB = 0;
@@ -130,6 +131,7 @@ struct PhysicsWorldImpl {
         Vector3 impulseOnA{0.0f};
     };
     std::vector<Event> events;
+    std::vector<std::size_t> staying; // indices into the fresh pairs, reused every step
     std::vector<ContactPoint> contactBuffer; // seen from a
     bool dispatching = false;
 
@@ -162,6 +164,7 @@ struct PhysicsWorldImpl {
     void GatherContacts();
     void Dispatch();
     void DeliverTrigger(Collider& self, Collider& other, bool enter);
+    void DeliverTriggerStay(Collider& self, Collider& other);
     void DeliverCollision(const Collision& collision, bool enter);
     void DropPairsOf(Collider& c);
 

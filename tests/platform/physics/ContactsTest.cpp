@@ -20,6 +20,7 @@ struct Journal : Behaviour {
     int triggerEnters = 0, triggerExits = 0, collisionEnters = 0, collisionExits = 0;
     bool disableOtherOnEnter = false;
     bool destroyOtherOnEnter = false;
+    bool logStays = false;
     void OnTriggerEnter(Collider& other) override
     {
         ++triggerEnters;
@@ -29,6 +30,11 @@ struct Journal : Behaviour {
             other.SetEnabled(false);
         if (destroyOtherOnEnter)
             Object::Destroy(&other.gameObject());
+    }
+    void OnTriggerStay(Collider& other) override
+    {
+        if (out && logStays)
+            out->push_back(gameObject().GetName() + " stay " + other.gameObject().GetName());
     }
     void OnTriggerExit(Collider& other) override
     {
@@ -119,6 +125,9 @@ TEST_F(ContactsTest, SpherePassingThroughATriggerEntersAndExitsExactlyOnce)
     auto* gateJournal = gate->AddComponent<Journal>();
     Rigidbody* ball = Ball("ball", {0.0f, 0.0f, 0.0f}, 0.3f);
     auto* ballJournal = ball->gameObject().AddComponent<Journal>();
+    std::vector<std::string> ballLog;
+    ballJournal->out = &ballLog;
+    ballJournal->logStays = true;
     ball->SetUseGravity(false);
     ball->SetVelocity({10.0f, 0.0f, 0.0f});
     Steps(100);
@@ -127,6 +136,12 @@ TEST_F(ContactsTest, SpherePassingThroughATriggerEntersAndExitsExactlyOnce)
         EXPECT_EQ(j->triggerExits, 1);
         EXPECT_EQ(j->collisionEnters, 0);
     }
+    // 1.6 m of overlap at 0.2 m a step: the enter, a stay on each later step inside, the exit.
+    ASSERT_GE(ballLog.size(), 7u);
+    EXPECT_EQ(ballLog.front(), "ball enter gate");
+    EXPECT_EQ(ballLog.back(), "ball exit gate");
+    for (std::size_t i = 1; i + 1 < ballLog.size(); ++i)
+        EXPECT_EQ(ballLog[i], "ball stay gate");
     EXPECT_NEAR(ball->velocity().x, 10.0f, 1e-4f); // triggers do not push
 }
 
