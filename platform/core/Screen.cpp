@@ -2,6 +2,10 @@
 
 #include "platform/core/Engine.h"
 
+#include <cmath>
+
+#include "platform/log/Log.h"
+
 namespace Platform::Screen {
 
 namespace {
@@ -40,6 +44,12 @@ void SetSafeArea(Rect area)
 {
     if (!E())
         return;
+    // Layout divides by it and anchors follow it: a bad area would spread through the whole UI.
+    const bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) && std::isfinite(area.height);
+    if (!finite || area.width < 0.0f || area.height < 0.0f) {
+        Debug::LogError("[Screen]: SetSafeArea refused a safe area that is not finite or has a negative size; the previous one stays.");
+        return;
+    }
     E()->hasSafeArea = true;
     E()->safeAreaRect = area;
     E()->screenChanged.Invoke();

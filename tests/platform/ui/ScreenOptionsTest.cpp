@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ScreenOptions.h"
 
 using namespace Platform;
@@ -63,4 +65,13 @@ TEST(ScreenOptionsTest, AppliedValuesReachTheScreen)
     EXPECT_EQ(Screen::orientation(), Screen::Orientation::Portrait);
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 34, 1080, 2226}));
     EXPECT_GE(changes, 1);
+
+    LogCapture log;
+    for (Rect bad : {Rect{0, 0, -1, 100}, Rect{std::nanf(""), 0, 1080, 2226}}) {
+        Screen::SetSafeArea(bad);
+        EXPECT_EQ(Screen::safeArea(), (Rect{0, 34, 1080, 2226}));
+    }
+    EXPECT_EQ(log.Count(LogType::Error,
+                        "[Screen]: SetSafeArea refused a safe area that is not finite or has a negative size; the previous one stays."),
+              2);
 }
