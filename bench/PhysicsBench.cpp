@@ -5,7 +5,8 @@
 //   BM_BareBulletStep    the same shapes in a btDiscreteDynamicsWorld built directly, its car a
 //                        box on four ray-cast springs (the work our wheels do, minus the tyre model)
 //   BM_StepRatio         both, interleaved; counter "ratio" = ours / bare (goal <= 1.3)
-//   BM_Raycasts1000      1,000 ray casts into our course
+//   BM_Raycasts1000      1,000 ray casts into our course from 400 m up
+//   BM_ShortRaycasts1000 1,000 wheel-length (1.5 m) ray casts just above the ground
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -378,6 +379,33 @@ void BM_Raycasts1000(benchmark::State& state)
     state.counters["hits"] = hits;
 }
 BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond);
+
+// What a wheel or a ground probe asks: 1,000 rays of 1.5 m starting 1 m above the ground.
+void BM_ShortRaycasts1000(benchmark::State& state)
+{
+    OurCourse course;
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> x(-300.0f, 300.0f), z(0.0f, 1950.0f);
+    std::vector<Vector3> origins;
+    for (int i = 0; i < 1000; ++i) {
+        Vector3 above{x(rng), 400.0f, z(rng)};
+        RaycastHit ground;
+        if (Physics::Raycast(above, {0.0f, -1.0f, 0.0f}, ground, 1000.0f))
+            above.y = ground.point.y + 1.0f;
+        origins.push_back(above);
+    }
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const Vector3& origin : origins) {
+            RaycastHit hit;
+            hits += Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, hit, 1.5f) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_ShortRaycasts1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
