@@ -2,6 +2,7 @@
 # Both install what is missing (Debian packages) and build first.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 # Build machines have no internet, so the session skips the connection check; `make run OFFLINE=`
@@ -9,7 +10,7 @@ ARGS ?=
 OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench clean
 
 all: build
 
@@ -35,6 +36,15 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer on the suites whose code runs threads: web requests, the network probe, the
+# save writer and the cloud handler.
+TSAN_SUITES = kestova_platform_tests kestova_startup_tests kestova_persistence_tests
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTOVA_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_SUITES)
+	for t in $(TSAN_SUITES); do TSAN_OPTIONS=halt_on_error=1 $(TSAN_DIR)/tests/$$t || exit 1; done
+
 # The save-file reader under libFuzzer (clang), for a bounded time on the seed corpus.
 fuzz: deps
 	bash fuzz/run $(FUZZ_SECONDS)
@@ -43,4 +53,4 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz
