@@ -412,7 +412,9 @@ void UIController::PageDidClose(UIPage& page)
         callback();
     }
 
-    if (page.isCached) {
+    // A closed callback that showed the page again keeps it: destroying it now would take a page
+    // the caller has just opened off the screen.
+    if (page.isCached && !page.IsPageDisplayed()) {
         const PageData* data = cachedPages.Find(page.PageType());
         if (data && data->autoDestroy) {
             Unregister(page);

@@ -200,6 +200,19 @@ TEST(UIController, CachedPagesAreMadeOnDemand)
     EXPECT_EQ(again->inits, 1);
     EXPECT_NE(Ref<SettingsPopup>(again), firstPopup);
 
+    // Shown again from its own closed callback, the page stays, registered and on screen.
+    again->instant = true;
+    UIController::ShowPage<SettingsPopup>();
+    UIController::HidePage<SettingsPopup>([] { UIController::ShowPage<SettingsPopup>(); });
+    ui.Frames(1);
+    Ref<SettingsPopup> reopened(again);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(again->IsPageDisplayed());
+    EXPECT_EQ(UIController::GetPage<SettingsPopup>(), again);
+    UIController::HidePage<SettingsPopup>();
+    ui.Frames(1);
+    EXPECT_FALSE(reopened);
+
     // Without autoDestroy the instance stays and is reused.
     auto* shop = UIController::GetPage<ShopPage>();
     ASSERT_NE(shop, nullptr);
