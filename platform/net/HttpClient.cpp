@@ -5,8 +5,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -38,11 +40,12 @@ public:
             std::lock_guard lock(mutex);
             all.swap(workers);
         }
-        for (Worker& w : all) {
+        // Cancel them all before waiting for any, so shutdown costs one transfer's reaction time.
+        for (Worker& w : all)
             w.state->cancelled = true;
+        for (Worker& w : all)
             if (w.thread.joinable())
                 w.thread.join();
-        }
     }
 
     void Start(std::shared_ptr<HttpOperation::State> state, void (*run)(HttpOperation::State&))
@@ -51,7 +54,14 @@ public:
         ReapFinishedLocked();
         Worker& w = workers.emplace_back();
         w.state = state;
-        w.thread = std::thread([state, run] { run(*state); });
+        try {
+            w.thread = std::thread([state, run] { run(*state); });
+        } catch (const std::exception&) {
+            workers.pop_back();
+            state->response.result = HttpResultKind::ConnectionError;
+            state->response.error = "could not start a worker thread";
+            state->done.store(true, std::memory_order_release);
+        }
     }
 
     void WaitForAll()
@@ -108,9 +118,10 @@ bool IsHttpUrl(const std::string& url)
     return startsWith("http://") || startsWith("https://");
 }
 
+// Line breaks would start new header lines; a NUL would cut the line short.
 bool HasLineBreak(const std::string& s)
 {
-    return s.find_first_of("\r\n") != std::string::npos;
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
 long ToMilliseconds(double seconds)
@@ -150,6 +161,10 @@ void Perform(HttpOperation::State& state)
     const HttpRequest& request = state.request;
     if (!IsHttpUrl(request.url)) {
         Finish(state, HttpResultKind::ConnectionError, "only http and https URLs are allowed");
+        return;
+    }
+    if (request.url.find('\0') != std::string::npos) {
+        Finish(state, HttpResultKind::ConnectionError, "the URL contains a NUL character");
         return;
     }
     for (const auto& [name, value] : request.headers) {

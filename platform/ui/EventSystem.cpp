@@ -226,12 +226,14 @@ void EventSystem::Press(int id, Vector2 position)
     d.pointerId = id;
     d.position = d.pressPosition = position;
     d.eligibleForClick = true;
-    GameObject* hit = RaycastTop(position);
-    d.pointerCurrentRaycast = d.pointerPressRaycast = d.rawPointerPress = hit;
+    // A Ref: the deselect handlers below may remove the object under the pointer.
+    const Ref<GameObject> hitRef = RaycastTop(position);
+    d.pointerCurrentRaycast = d.pointerPressRaycast = d.rawPointerPress = hitRef;
 
-    if (HandlerOf<ISelectHandler>(hit) != selected.Get())
+    if (HandlerOf<ISelectHandler>(hitRef.Get()) != selected.Get())
         SetSelectedGameObject(nullptr);
 
+    GameObject* hit = hitRef.Get();
     GameObject* pressed = HandlerOf<IPointerDownHandler>(hit);
     GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hit);
     if (!pressed)
@@ -302,15 +304,17 @@ void EventSystem::Release(int id, Vector2 position)
         Move(id, position);
     PointerEventData& d = *data;
     d.delta = Vector2(0.0f);
-    GameObject* hit = RaycastTop(position);
+    // A Ref: the handlers below may remove the object under the pointer.
+    const Ref<GameObject> hit = RaycastTop(position);
     d.pointerCurrentRaycast = hit;
 
     Execute<IPointerUpHandler>(d.pointerPress.Get(), "OnPointerUp", [&](IPointerUpHandler& x) { x.OnPointerUp(d); });
-    GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hit);
+    GameObject* clickHandler = HandlerOf<IPointerClickHandler>(hit.Get());
     if (clickHandler && d.eligibleForClick && d.pointerClick.Get() == clickHandler)
         Execute<IPointerClickHandler>(clickHandler, "OnPointerClick", [&](IPointerClickHandler& x) { x.OnPointerClick(d); });
-    if (d.dragging) {
-        Execute<IDropHandler>(HandlerOf<IDropHandler>(hit), "OnDrop", [&](IDropHandler& x) { x.OnDrop(d); });
+    // Nothing is dropped once the dragged object is gone.
+    if (d.dragging && d.pointerDrag.Get()) {
+        Execute<IDropHandler>(HandlerOf<IDropHandler>(hit.Get()), "OnDrop", [&](IDropHandler& x) { x.OnDrop(d); });
         Execute<IEndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](IEndDragHandler& x) { x.OnEndDrag(d); });
     }
     if (auto now = pointers.find(id); now != pointers.end() && now->second == data)

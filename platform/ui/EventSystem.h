@@ -20,7 +20,7 @@
 // - Up: a move to the release point is dispatched first if the pointer moved; then OnPointerUp to
 //   the press owner (wherever the pointer is), OnPointerClick when the click handler under the
 //   release point is the one recorded at the press and the click was not cancelled, OnDrop under
-//   the pointer and OnEndDrag to the drag owner when dragging.
+//   the pointer and OnEndDrag to the drag owner when dragging an object that still exists.
 // Handlers that throw are logged as errors; routing carries on.
 #include <cstdint>
 #include <map>

@@ -120,6 +120,11 @@ TEST(HttpClient, FailuresNeverReachTheServerOrHangPastTheirLimit)
     HttpRequest injected = Get(server.Url("/ok"));
     injected.headers = {{"X-Evil", "a\r\nHost: elsewhere"}};
     EXPECT_EQ(send(injected).result, HttpResultKind::DataProcessingError);
+    // A NUL would cut the header line or the URL short without a word.
+    HttpRequest truncated = Get(server.Url("/ok"));
+    truncated.headers = {{"X-Tag", std::string("a\0b", 3)}};
+    EXPECT_EQ(send(truncated).result, HttpResultKind::DataProcessingError);
+    EXPECT_EQ(send(Get(server.Url("/ok") + std::string("\0/elsewhere", 11))).result, HttpResultKind::ConnectionError);
     HttpClient::WaitForAll();
 }
 

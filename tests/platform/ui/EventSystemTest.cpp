@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UITestScene.h"
@@ -349,4 +350,60 @@ TEST_F(EventSystemTest, QueuedEventsAreDispatchedBetweenUpdateAndLateUpdate)
     EXPECT_EQ(Take(), (Strings{"Update", "Rec:Click", "LateUpdate"}));
     EXPECT_EQ(events_->queuedEventCount(), 0);
     EXPECT_EQ(EventSystem::Current(), events_);
+}
+
+namespace {
+// Runs an action from inside one pointer event, to change the UI while a press is being routed.
+class Meddler : public Recorder, public ISelectHandler, public IDeselectHandler {
+public:
+    void OnPointerUp(PointerEventData& d) override
+    {
+        Recorder::OnPointerUp(d);
+        if (onUp)
+            std::exchange(onUp, nullptr)();
+    }
+    void OnSelect() override {}
+    void OnDeselect() override
+    {
+        if (onDeselect)
+            std::exchange(onDeselect, nullptr)();
+    }
+    std::function<void()> onUp, onDeselect;
+};
+} // namespace
+
+TEST_F(EventSystemTest, ObjectsDestroyedWhileAPressIsRoutedGetNothingMore)
+{
+    // The dragged item goes away mid-drag: no drop of nothing on the target below, no end-drag.
+    RectTransform* item = Box("Item", ui.root, {0, 0, 100, 100});
+    item->gameObject().AddComponent<Recorder>();
+    Box("Slot", ui.root, {500, 0, 100, 100})->gameObject().AddComponent<Recorder>();
+    events_->InjectPointerDown(0, {50, 50});
+    events_->InjectPointerMove(0, {80, 50});
+    Run();
+    Object::DestroyImmediate(&item->gameObject());
+    events_->InjectPointerUp(0, {550, 50});
+    Run();
+    EXPECT_EQ(Take(), (Strings{"Item:Down", "Item:Init", "Item:Begin", "Item:Drag 80"}));
+    EXPECT_FALSE(events_->IsPointerDown(0));
+
+    // A handler removes the very object the pointer hit, in the middle of the press and of the
+    // release; the routing carries on without it (the sanitizer build catches a stale pointer).
+    RectTransform* panel = Box("Panel", ui.root, {0, 200, 400, 400});
+    auto* meddler = panel->gameObject().AddComponent<Meddler>();
+    RectTransform* icon = Box("Icon", panel, {0, 0, 50, 50});
+    meddler->onUp = [icon] { Object::DestroyImmediate(&icon->gameObject()); };
+    events_->InjectTap(0, {10, 210});
+    Run();
+    EXPECT_EQ(Take(), (Strings{"Panel:Down", "Panel:Init", "Panel:Up"}));
+
+    events_->SetSelectedGameObject(&panel->gameObject());
+    RectTransform* badge = Box("Badge", ui.root, {300, 0, 50, 50});
+    badge->gameObject().AddComponent<Presser>();
+    RectTransform* mark = Box("Mark", badge, {0, 0, 50, 50});
+    meddler->onDeselect = [mark] { Object::DestroyImmediate(&mark->gameObject()); };
+    events_->InjectTap(1, {310, 10});
+    Run();
+    EXPECT_EQ(events_->currentSelectedGameObject(), nullptr);
+    EXPECT_FALSE(events_->IsPointerDown(1));
 }
