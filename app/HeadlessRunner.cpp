@@ -9,6 +9,7 @@
 #include "platform/assets/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
@@ -18,12 +19,24 @@
 #include "startup/LogManager.h"
 #include "startup/ProjectInitSettings.h"
 #include "startup/network/NetworkCheck.h"
+#include "startup/overlay/IOverlayPanel.h"
+#include "startup/overlay/ISystemMessage.h"
+#include "startup/overlay/Overlay.h"
+#include "startup/overlay/SystemMessage.h"
 
 namespace Kestova {
 
 using namespace Platform;
 
 namespace {
+
+// "on \"<object>\"" for a service that is a component, "missing" without one.
+std::string ServicePlace(const void* service, const Component* component)
+{
+    if (!service)
+        return "missing";
+    return component ? fmt::format("on \"{}\"", component->gameObject().GetName()) : "present";
+}
 
 void Say(const std::string& line)
 {
@@ -101,6 +114,12 @@ int RunHeadless(const RunOptions& options)
             for (const auto& m : content->initSettings->Modules())
                 names += (names.empty() ? "" : ", ") + (m ? m->ModuleName() : std::string("(empty slot)"));
             Say(fmt::format("[{:7.3f} s] start-up complete: modules {}", engine.unscaledTime, names));
+            // The screen services the pre-initialisers of the start-up object created.
+            ISystemMessage* messages = SystemMessage::Instance();
+            IOverlayPanel* panel = Overlay::Panel();
+            Say(fmt::format("[{:7.3f} s] screen services: system messages {}, overlay panel {}", engine.unscaledTime,
+                            ServicePlace(messages, dynamic_cast<const Component*>(messages)),
+                            ServicePlace(panel, dynamic_cast<const Component*>(panel))));
             Say(fmt::format("[{:7.3f} s] target frame rate {}, sleep timeout {}", engine.unscaledTime, Application::targetFrameRate(),
                             Display::sleepTimeout()));
             Say(fmt::format("[{:7.3f} s] game scene ready after {} frames", engine.unscaledTime, engine.frameCount));

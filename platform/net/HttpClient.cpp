@@ -128,7 +128,8 @@ long ToMilliseconds(double seconds)
 {
     if (!(seconds > 0.0))
         return 1;
-    return static_cast<long>(std::min(seconds, 3600.0) * 1000.0);
+    // libcurl reads 0 as "no limit", so anything under a millisecond is one millisecond.
+    return std::max(1L, static_cast<long>(std::min(seconds, 3600.0) * 1000.0));
 }
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user)

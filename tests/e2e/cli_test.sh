@@ -31,10 +31,16 @@ expect_exit 2 "negative seconds" "$kestova" --seconds -3
 expect_exit 0 "help" "$kestova" --help
 
 # This machine may have no internet: the sessions skip the connection check, and say so.
-expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$work/data"
+expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$work/data" --verbose
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
+expect_text "$work/out" "modules Save Controller, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
+    "every authored module started, the save module first"
+expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
+    "the pre-initialisers created the screen services"
+expect_text "$work/err" "[Initializer]: Found 2 pre-initializable component(s)." "--verbose writes the start-up log"
+expect_text "$work/err" '[ProjectInitSettings]: All 7 modules initialized.' "--verbose writes the module log"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 
 expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02
@@ -42,12 +48,26 @@ expect_text "$work/out" "session ended after 5.000 s" "the session runs for the 
 expect_exit 0 "session shorter than the start" "$kestova" --headless --offline --data-dir "$work/data" --seconds 0.5
 expect_text "$work/out" "the game scene is not ready yet" "a short session says how far it got"
 
-mkdir -p "$work/content/data"
-cp -r "$content/." "$work/content/"
-printf '{"modules": [{"type": "ScreenInitModule", "defaultFrameRate": 75}]}' >"$work/content/data/ProjectInitSettings.json"
-expect_exit 1 "broken content" "$kestova" --headless --data-dir "$work/data" --content-dir "$work/content"
-expect_text "$work/err" "content/data/ProjectInitSettings.json: modules[0].defaultFrameRate: expected 30, 60, 90 or 120, got 75" \
-    "the message names the file and the field"
+# A broken content file of each kind stops the start with a message naming the file and the field.
+broken_content() { # file contents expected-message
+    rm -rf "$work/content"
+    mkdir -p "$work/content"
+    cp -r "$content/." "$work/content/"
+    printf '%s' "$2" >"$work/content/data/$1"
+    expect_exit 1 "broken $1" "$kestova" --headless --offline --data-dir "$work/data" --content-dir "$work/content"
+    expect_text "$work/err" "$3" "the message names the file and the field"
+}
+broken_content ProjectInitSettings.json '{"modules": [{"type": "ScreenInitModule", "defaultFrameRate": 75}]}' \
+    "content/data/ProjectInitSettings.json: modules[0].defaultFrameRate: expected 30, 60, 90 or 120, got 75"
+broken_content ProjectInitSettings.json '{"modules": [{"type": "NoSuchModule"}]}' \
+    'content/data/ProjectInitSettings.json: modules[0].type: unknown module type "NoSuchModule"'
+broken_content NetworkSettings.json '{"probeUrl": "ftp://example.com/"}' \
+    'content/data/NetworkSettings.json: probeUrl: expected an http:// or https:// URL, got "ftp://example.com/"'
+broken_content CloudSave.json '{"baseUrl": "", "requestTimeoutSeconds": 20}' \
+    "content/data/CloudSave.json: requestTimeoutSeconds: expected more than 0 and less than the 15 s start limit"
+broken_content CloudSave.json '{"baseUrl": "example.com/saves"}' \
+    "content/data/CloudSave.json: baseUrl: expected empty or an http:// or https:// URL"
+broken_content CloudSave.json '{"baseUrl": ' "content/data/CloudSave.json: not valid JSON"
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit "$failures"

@@ -111,10 +111,12 @@ TEST(HttpClient, FailuresNeverReachTheServerOrHangPastTheirLimit)
     EXPECT_EQ(send(tooLarge).result, HttpResultKind::DataProcessingError);
 
     HttpRequest slow = Get(server.Url("/slow"));
-    slow.timeoutSeconds = 0.2;
-    const HttpResponse timedOut = send(slow);
-    EXPECT_EQ(timedOut.result, HttpResultKind::ConnectionError);
-    EXPECT_TRUE(timedOut.body.empty());
+    for (double limit : {0.2, 1e-7}) { // a limit under a millisecond is still a limit
+        slow.timeoutSeconds = limit;
+        const HttpResponse timedOut = send(slow);
+        EXPECT_EQ(timedOut.result, HttpResultKind::ConnectionError) << limit;
+        EXPECT_TRUE(timedOut.body.empty());
+    }
 
     EXPECT_EQ(send(Get("file:///etc/passwd")).result, HttpResultKind::ConnectionError);
     HttpRequest injected = Get(server.Url("/ok"));
