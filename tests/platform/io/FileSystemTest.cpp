@@ -1,7 +1,7 @@
 #include "platform/io/FaultyFileSystem.h"
 #include "platform/io/RealFileSystem.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

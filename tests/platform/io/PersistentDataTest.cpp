@@ -1,7 +1,7 @@
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/io/RealFileSystem.h"
 #include "platform/log/Log.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
 #pragma once
 // A unique directory under the system's temporary directory, removed with everything in it
 // when the object goes away. Tests of anything that touches the disk work inside one.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Platform::Testing {
 
@@ -43,6 +45,15 @@ public:
         return text.str();
     }
     bool Has(const std::string& name) const { return std::filesystem::exists(File(name)); }
+    // The names in the directory, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(path))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
 private:
     std::string path;
