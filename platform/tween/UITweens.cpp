@@ -1,5 +1,8 @@
 #include "platform/tween/UITweens.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -13,95 +16,75 @@ namespace Platform {
 
 namespace {
 
-template <class T> TweenCase Linked(TweenCase tween, Ref<T> target)
+TweenCase Do(std::function<float()> get, std::function<void(float)> set, float to, float duration)
 {
-    return tween.LinkTo([target] { return target.Get() != nullptr; });
+    return TweenService::DoFloat(std::move(get), std::move(set), to, duration);
+}
+TweenCase Do(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to, float duration)
+{
+    return TweenService::DoVector2(std::move(get), std::move(set), to, duration);
+}
+TweenCase Do(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration)
+{
+    return TweenService::DoVector3(std::move(get), std::move(set), to, duration);
+}
+TweenCase Do(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration)
+{
+    return TweenService::DoColor(std::move(get), std::move(set), to, duration);
+}
+
+// One property of a component that may die before the tween ends: reads and writes skip a dead
+// target, and the tween ends with it.
+template <class T, class V, class Get, class Set>
+TweenCase Animate(T& target, Get get, Set set, V to, float duration)
+{
+    Ref<T> ref(&target);
+    return Do([ref, get]() -> V { return ref ? get(*ref) : V{}; },
+              [ref, set](V value) {
+                  if (ref)
+                      set(*ref, value);
+              },
+              to, duration)
+        .LinkTo([ref] { return ref.Get() != nullptr; });
 }
 
 } // namespace
 
 TweenCase DOFade(CanvasGroup& group, float to, float duration)
 {
-    Ref<CanvasGroup> ref(&group);
-    return Linked(TweenService::DoFloat([ref] { return ref ? ref->alpha() : 0.0f; },
-                                        [ref](float a) {
-                                            if (ref)
-                                                ref->SetAlpha(a);
-                                        },
-                                        to, duration),
-                  ref);
+    return Animate(group, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.SetAlpha(a); }, to, duration);
 }
 
 TweenCase DOFade(Graphic& graphic, float to, float duration)
 {
-    Ref<Graphic> ref(&graphic);
-    return Linked(TweenService::DoFloat([ref] { return ref ? ref->color().a : 0.0f; },
-                                        [ref](float a) {
-                                            if (ref)
-                                                ref->SetAlpha(a);
-                                        },
-                                        to, duration),
-                  ref);
+    return Animate(graphic, [](Graphic& g) { return g.color().a; }, [](Graphic& g, float a) { g.SetAlpha(a); }, to, duration);
 }
 
 TweenCase DOColor(Graphic& graphic, Color to, float duration)
 {
-    Ref<Graphic> ref(&graphic);
-    return Linked(TweenService::DoColor([ref] { return ref ? ref->color() : Color{}; },
-                                        [ref](Color c) {
-                                            if (ref)
-                                                ref->SetColor(c);
-                                        },
-                                        to, duration),
-                  ref);
+    return Animate(graphic, [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.SetColor(c); }, to, duration);
 }
 
 TweenCase DOFillAmount(Image& image, float to, float duration)
 {
-    Ref<Image> ref(&image);
-    return Linked(TweenService::DoFloat([ref] { return ref ? ref->fillAmount() : 0.0f; },
-                                        [ref](float v) {
-                                            if (ref)
-                                                ref->SetFillAmount(v);
-                                        },
-                                        to, duration),
-                  ref);
+    return Animate(image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, to, duration);
 }
 
 TweenCase DOAnchoredPosition(RectTransform& rect, Vector2 to, float duration)
 {
-    Ref<RectTransform> ref(&rect);
-    return Linked(TweenService::DoVector2([ref] { return ref ? ref->anchoredPosition() : Vector2(0.0f); },
-                                          [ref](Vector2 v) {
-                                              if (ref)
-                                                  ref->SetAnchoredPosition(v);
-                                          },
-                                          to, duration),
-                  ref);
+    return Animate(
+        rect, [](RectTransform& r) { return r.anchoredPosition(); }, [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); }, to,
+        duration);
 }
 
 TweenCase DOSizeDelta(RectTransform& rect, Vector2 to, float duration)
 {
-    Ref<RectTransform> ref(&rect);
-    return Linked(TweenService::DoVector2([ref] { return ref ? ref->sizeDelta() : Vector2(0.0f); },
-                                          [ref](Vector2 v) {
-                                              if (ref)
-                                                  ref->SetSizeDelta(v);
-                                          },
-                                          to, duration),
-                  ref);
+    return Animate(rect, [](RectTransform& r) { return r.sizeDelta(); }, [](RectTransform& r, Vector2 v) { r.SetSizeDelta(v); }, to, duration);
 }
 
 TweenCase DOScale(Transform& transform, Vector3 to, float duration)
 {
-    Ref<Transform> ref(&transform);
-    return Linked(TweenService::DoVector3([ref] { return ref ? ref->localScale() : Vector3(1.0f); },
-                                          [ref](Vector3 v) {
-                                              if (ref)
-                                                  ref->SetLocalScale(v);
-                                          },
-                                          to, duration),
-                  ref);
+    return Animate(transform, [](Transform& t) { return t.localScale(); }, [](Transform& t, Vector3 v) { t.SetLocalScale(v); }, to, duration);
 }
 
 TweenCase DOScale(Transform& transform, float to, float duration) { return DOScale(transform, Vector3(to), duration); }
