@@ -1,6 +1,5 @@
 #include "platform/world/Terrain.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/TerrainCollider.h"
@@ -52,18 +51,9 @@ void Terrain::FeedCollider()
     field.sizeY = data->size().y;
     field.sizeZ = data->size().z;
     field.heights = data->heights();
-    if (!terrainCollider) {
-        // Hold the new collider's OnEnable until it has heights: the world would refuse an
-        // empty field and not look at it again.
-        Engine* engine = Engine::Current();
-        if (engine)
-            engine->BeginConstruction();
+    // A new collider waits quietly for its heights and joins the world when they arrive.
+    if (!terrainCollider)
         terrainCollider = gameObject().AddComponent<TerrainCollider>();
-        terrainCollider->SetHeightField(std::move(field));
-        if (engine)
-            engine->EndConstruction();
-        return;
-    }
     terrainCollider->SetHeightField(std::move(field));
     terrainCollider->SetEnabled(true);
 }

@@ -25,13 +25,10 @@ using namespace Platform;
 
 namespace {
 
-// A terrain collider that has its heights before it joins the world.
 TerrainCollider* AddHeightField(GameObject* go, HeightField field)
 {
-    Engine::Current()->BeginConstruction();
     auto* collider = go->AddComponent<TerrainCollider>();
     collider->SetHeightField(std::move(field));
-    Engine::Current()->EndConstruction();
     return collider;
 }
 
