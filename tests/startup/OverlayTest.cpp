@@ -24,16 +24,14 @@
 #include "startup/overlay/Overlay.h"
 #include "startup/overlay/OverlayPreInitializer.h"
 #include "startup/overlay/SwapOverlayPanel.h"
+#include "support/TweenStepper.h"
 
 using namespace Kestova;
 using namespace Platform;
 
 namespace {
 
-struct Stepper : EngineSystem {
-    TweenService* service = nullptr;
-    void FrameUpdate(float dt, float unscaledDt) override { service->Update(dt, unscaledDt); }
-};
+using Stepper = Platform::Testing::TweenStepper;
 
 struct StartupObject {
     Engine engine;

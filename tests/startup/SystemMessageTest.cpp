@@ -18,16 +18,14 @@
 #include "startup/overlay/SystemMessage.h"
 #include "startup/overlay/SystemMessageBehavior.h"
 #include "startup/overlay/SystemMessagePreInitializer.h"
+#include "support/TweenStepper.h"
 
 using namespace Kestova;
 using namespace Platform;
 
 namespace {
 
-struct Stepper : EngineSystem {
-    TweenService* service = nullptr;
-    void FrameUpdate(float dt, float unscaledDt) override { service->Update(dt, unscaledDt); }
-};
+using Stepper = Platform::Testing::TweenStepper;
 
 // A start-up object with the system message canvas below it, pre-initialised.
 struct MessageScreen {

@@ -16,6 +16,7 @@
 #include "ui/IUIPageElement.h"
 #include "ui/UIController.h"
 #include "ui/UIPage.h"
+#include "support/TweenStepper.h"
 
 namespace PagesTest {
 
@@ -62,10 +63,7 @@ struct RecordingElement : Platform::Behaviour, Kestova::IUIPageElement {
     void OnPageStateChanged(bool state) override { states.push_back(state); }
 };
 
-struct TweenStepper : Platform::EngineSystem {
-    Platform::TweenService* service = nullptr;
-    void FrameUpdate(float dt, float unscaledDt) override { service->Update(dt, unscaledDt); }
-};
+using TweenStepper = Platform::Testing::TweenStepper;
 
 struct UIRoot {
     explicit UIRoot(int width = 1080, int height = 1920)
