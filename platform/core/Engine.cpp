@@ -78,10 +78,23 @@ EngineSystem& Engine::AdoptSystem(const void* key, std::unique_ptr<EngineSystem>
 // shifts the rest (one would miss its turn) nor runs after its removal.
 template <class F> void Engine::ForEachSystem(const char* what, F&& call)
 {
-    const std::vector<EngineSystem*> pass = systems;
-    for (EngineSystem* system : pass)
+    // The copy lives on the stack for the usual handful of systems, so a frame allocates nothing.
+    constexpr std::size_t InlineCount = 16;
+    EngineSystem* inlineCopy[InlineCount];
+    std::vector<EngineSystem*> heapCopy;
+    const std::size_t count = systems.size();
+    EngineSystem** pass = inlineCopy;
+    if (count > InlineCount) {
+        heapCopy = systems;
+        pass = heapCopy.data();
+    } else {
+        std::copy(systems.begin(), systems.end(), inlineCopy);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        EngineSystem* system = pass[i];
         if (std::find(systems.begin(), systems.end(), system) != systems.end())
             Guarded(what, [&] { call(*system); });
+    }
 }
 
 void Engine::RemoveSystem(EngineSystem* system)
