@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ContentBoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,11 +33,7 @@ std::string RunSession(const std::filesystem::path& dataDir, bool change)
         engine.Scenes().SetBuildList(content->BuildList());
         LogManager::Capture facade;
         engine.Scenes().LoadScene(0);
-        for (int frames = 0; frames < 60 * 10; ++frames) {
-            engine.Tick(1.0 / 60.0);
-            if (!GameLoading::Live() && engine.Scenes().GetActiveScene()->GetName() == GameContent::SCENE_GAME)
-                break;
-        }
+        KestovaTest::RunUntilGameScene(engine);
         EXPECT_EQ(engine.Scenes().GetActiveScene()->GetName(), "Game");
         if (change) {
             SaveController::GetSaveObject<SimpleIntSave>("session")->value = 41;

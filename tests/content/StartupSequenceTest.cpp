@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ContentBoot.h"
+
 #include "content/GameContent.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -25,13 +27,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
     LogManager::Capture facade;
     engine.Scenes().LoadScene(0);
 
-    int frames = 0;
-    while (frames < 60 * 10) {
-        engine.Tick(1.0 / 60.0);
-        ++frames;
-        if (!GameLoading::Live() && engine.Scenes().GetActiveScene()->GetName() == GameContent::SCENE_GAME)
-            break;
-    }
+    KestovaTest::RunUntilGameScene(engine);
     ASSERT_EQ(engine.Scenes().GetActiveScene()->GetName(), "Game");
     EXPECT_EQ(GameLoading::Live(), nullptr);
     EXPECT_GE(engine.realtimeSinceStartup(), 2.0); // the loading screen's minimum, plus the fade

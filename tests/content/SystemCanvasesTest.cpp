@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ContentBoot.h"
+
 #include "content/GameContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
@@ -27,11 +29,7 @@ TEST(SystemCanvases, TheStartupObjectCarriesMessagesAndOverlay)
     engine.Scenes().SetBuildList(content->BuildList());
     LogManager::Capture facade;
     engine.Scenes().LoadScene(0);
-    for (int frames = 0; frames < 60 * 10; ++frames) {
-        engine.Tick(1.0 / 60.0);
-        if (!GameLoading::Live() && engine.Scenes().GetActiveScene()->GetName() == GameContent::SCENE_GAME)
-            break;
-    }
+    KestovaTest::RunUntilGameScene(engine);
     ASSERT_EQ(engine.Scenes().GetActiveScene()->GetName(), "Game");
     EXPECT_EQ(facade.Count(LogLevel::Warning), 0);
 

@@ -31,6 +31,7 @@ namespace Kestova {
 namespace {
 
 using Testing::CloudTestServer;
+using Testing::ClosedPort;
 
 constexpr const char* CloudTarget = "/api/users/player%201/saves/save";
 
@@ -43,19 +44,6 @@ std::string FileText(std::int64_t time, std::int32_t count, int value)
 std::string CloudBody(const std::string& json, std::int64_t time, std::int32_t count)
 {
     return WebCloudSaveHandler::EncodeBody(json, {time, count});
-}
-
-int ClosedPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // One start of the game: a data directory holding `localText` as save.save (none when empty),

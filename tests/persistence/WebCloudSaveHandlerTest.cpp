@@ -21,6 +21,7 @@ namespace Kestova {
 namespace {
 
 using Testing::CloudTestServer;
+using Testing::ClosedPort;
 
 struct DownloadResult {
     bool success = false;
@@ -28,19 +29,6 @@ struct DownloadResult {
     std::optional<SaveFileMetadata> metadata;
     std::thread::id thread;
 };
-
-int ClosedPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class WebCloudSaveHandlerTest : public ::testing::Test {
 protected:
