@@ -11,8 +11,8 @@ namespace Kestova {
 
 void GeneratedSaveKeyRegistration::Register()
 {
-    // Rows for the platform records, Currency::Save, PickupsSave, PreRunModifiersSave and
-    // UpgradeSavableObject are added here with their types.
+    // Game records live above this library and register their rows themselves (for the economy,
+    // RegisterEconomyTypes); the key list below stays the whole table of the format.
     SaveKeyMap::Register<SimpleBoolSave>("Kestova.SimpleBoolSave");
     SaveKeyMap::Register<SimpleFloatSave>("Kestova.SimpleFloatSave");
     SaveKeyMap::Register<SimpleIntSave>("Kestova.SimpleIntSave");

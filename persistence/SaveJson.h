@@ -167,7 +167,10 @@ struct FieldReader {
         if (auto member = object.Member(name)) {
             std::string inner;
             if (!ReadValue(*member, field, inner)) {
-                error = "." + std::string(name) + JoinPath(inner);
+                // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O3.
+                error = ".";
+                error += name;
+                error += JoinPath(inner);
                 ok = false;
             }
         }

@@ -79,6 +79,14 @@ void Image::SetSprite(std::string name)
     spritePixels = Vector2(0.0f);
 }
 
+void Image::SetSprite(const Sprite& sprite)
+{
+    if (sprite.size.x > 0.0f || sprite.size.y > 0.0f)
+        SetSprite(sprite.name, sprite.size.x, sprite.size.y);
+    else
+        SetSprite(sprite.name);
+}
+
 void Image::ClearSprite()
 {
     spriteName.clear();

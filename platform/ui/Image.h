@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
 
 namespace Platform {
 
@@ -30,6 +31,9 @@ public:
     // An empty name clears the sprite. Sizes must be positive.
     void SetSprite(std::string name, float width, float height);
     void SetSprite(std::string name);
+    // A sprite of unknown size sets the name alone; an empty one clears.
+    void SetSprite(const Sprite& sprite);
+    Sprite GetSprite() const { return {spriteName, spritePixels}; }
     void ClearSprite();
 
     Type type() const { return imageType; }

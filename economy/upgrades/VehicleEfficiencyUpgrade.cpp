@@ -1,0 +1,11 @@
+#include "economy/upgrades/VehicleEfficiencyUpgrade.h"
+
+namespace Kestova::Upgrades {
+
+float VehicleEfficiencyUpgrade::EfficiencyMultiplier()
+{
+    const auto* stage = GetCurrentStage();
+    return stage ? 1.0f + stage->bonusPercent / 100.0f : 1.0f;
+}
+
+} // namespace Kestova::Upgrades
