@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/GameContent.h"
+#include "economy/CurrencyController.h"
 #include "platform/assets/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
@@ -122,6 +123,9 @@ int RunHeadless(const RunOptions& options)
                             ServicePlace(panel, dynamic_cast<const Component*>(panel))));
             Say(fmt::format("[{:7.3f} s] target frame rate {}, sleep timeout {}", engine.unscaledTime, Application::targetFrameRate(),
                             Display::sleepTimeout()));
+            if (CurrencyController::IsInitialized())
+                Say(fmt::format("[{:7.3f} s] wallet: {} coins, {} gems", engine.unscaledTime,
+                                CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems)));
             Say(fmt::format("[{:7.3f} s] game scene ready after {} frames", engine.unscaledTime, engine.frameCount));
             if (options.seconds <= 0.0)
                 break;

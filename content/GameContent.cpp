@@ -3,6 +3,7 @@
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/NetworkCheckContent.h"
+#include "economy/EconomyRegistration.h"
 #include "persistence/PersistenceModules.h"
 #include "startup/ModuleFactory.h"
 
@@ -21,6 +22,9 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     ModuleFactory modules;
     RegisterStartupModules(modules);
     RegisterPersistenceModules(modules);
+    RegisterEconomyTypes();
+    RegisterEconomyModules(modules, contentDir);
+    content->upgrades = LoadUpgradeCatalogue(contentDir);
     content->network = LoadNetworkSettings(contentDir);
     content->cloud = LoadCloudSaveSettings(contentDir);
     RegisterNetworkCheckModule(modules, content->network);

@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "content/CloudSaveContent.h"
+#include "content/EconomyContent.h"
 #include "startup/network/NetworkSettings.h"
 
 namespace Kestova {
@@ -28,6 +29,7 @@ public:
     std::shared_ptr<ProjectInitSettings> initSettings;
     NetworkSettings network;  // content/data/NetworkSettings.json
     CloudSaveSettings cloud;  // content/data/CloudSave.json
+    UpgradeCatalogue upgrades; // content/data/Upgrades.json
 };
 
 } // namespace Kestova

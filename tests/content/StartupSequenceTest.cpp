@@ -38,6 +38,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
             initialized.push_back(r.message);
     EXPECT_EQ(initialized, (std::vector<std::string>{
                                "[ProjectInitSettings]: Module \"Save Controller\" initialized.",
+                               "[ProjectInitSettings]: Module \"Currencies\" initialized.",
                                "[ProjectInitSettings]: Module \"Tween\" initialized.",
                                "[ProjectInitSettings]: Module \"Pool\" initialized.",
                                "[ProjectInitSettings]: Module \"Audio Controller\" initialized.",

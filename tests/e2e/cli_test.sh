@@ -35,12 +35,13 @@ expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$wo
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
-expect_text "$work/out" "modules Save Controller, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
+expect_text "$work/out" "modules Save Controller, Currencies, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
     "every authored module started, the save module first"
 expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
     "the pre-initialisers created the screen services"
 expect_text "$work/err" "[Initializer]: Found 2 pre-initializable component(s)." "--verbose writes the start-up log"
-expect_text "$work/err" '[ProjectInitSettings]: All 7 modules initialized.' "--verbose writes the module log"
+expect_text "$work/err" '[ProjectInitSettings]: All 8 modules initialized.' "--verbose writes the module log"
+expect_text "$work/out" "wallet: 0 coins, 3 gems" "a new player starts with the authored balances"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 
 expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02
@@ -68,6 +69,18 @@ broken_content CloudSave.json '{"baseUrl": "", "requestTimeoutSeconds": 20}' \
 broken_content CloudSave.json '{"baseUrl": "example.com/saves"}' \
     "content/data/CloudSave.json: baseUrl: expected empty or an http:// or https:// URL"
 broken_content CloudSave.json '{"baseUrl": ' "content/data/CloudSave.json: not valid JSON"
+broken_content Currencies.json '{"currencies": [{"currencyType": "Rubies"}]}' \
+    'content/data/Currencies.json: currencies[0].currencyType: expected "Coins" or "Gems", got "Rubies"'
+broken_content Upgrades.json '{"upgrades": [{"type": "CarUpgrade", "upgradeType": "LauncherPower", "upgradeId": "x", "stages": []}]}' \
+    "content/data/Upgrades.json: upgrades[0].upgradeType: a CarUpgrade belongs in the VehicleEfficiency slot"
+broken_content ProjectInitSettings.json '{"modules": [{"type": "CurrencyInitModule", "currenciesDatabase": "../../etc/passwd"}]}' \
+    "content/data/ProjectInitSettings.json: modules[0].currenciesDatabase: expected a relative path under content/"
+
+# Content that reads but leaves the game short: a clear message, and the game still starts.
+rm -rf "$work/content" && mkdir -p "$work/content" && cp -r "$content/." "$work/content/"
+printf '%s' '{"currencies": [{"currencyType": "Coins", "defaultAmount": 10}]}' >"$work/content/data/Currencies.json"
+expect_exit 0 "a database without gems" "$kestova" --headless --offline --data-dir "$work/data2" --content-dir "$work/content"
+expect_text "$work/err" "content/data/Currencies.json: currencies: no Gems currency" "the missing currency is named"
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit "$failures"

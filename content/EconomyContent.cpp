@@ -1,0 +1,342 @@
+#include "content/EconomyContent.h"
+
+#include <set>
+
+#include "economy/CurrencyDatabase.h"
+#include "economy/CurrencyInitModule.h"
+#include "economy/rewards/CurrencyRewardPreviewSettings.h"
+#include "economy/upgrades/CarUpgrade.h"
+#include "economy/upgrades/ExampleUpgrade.h"
+#include "economy/upgrades/IncomeMultiplierUpgrade.h"
+#include "economy/upgrades/LauncherPowerUpgrade.h"
+#include "economy/upgrades/PlaneUpgrade.h"
+#include "economy/upgrades/VehicleEfficiencyUpgrade.h"
+#include "economy/upgrades/WheelUpgrade.h"
+#include "platform/assets/ContentFile.h"
+#include "platform/log/Log.h"
+#include "startup/ModuleFactory.h"
+
+namespace Kestova {
+
+using namespace Platform;
+using namespace Kestova::Upgrades;
+using nlohmann::json;
+
+namespace {
+
+// A sprite is its name, or {"name": ..., "size": [w, h]}; null or absent is none.
+Sprite ReadSprite(const json& object, const std::string& key, const ContentPath& at)
+{
+    if (!object.contains(key) || object[key].is_null())
+        return {};
+    const json& value = object[key];
+    const ContentPath here = at.Field(key);
+    if (value.is_string())
+        return {value.get<std::string>(), {}};
+    RequireObject(value, here);
+    Sprite sprite{ReadString(value, "name", "", here), {}};
+    if (value.contains("size")) {
+        const json& size = RequireArray(value, "size", here);
+        if (size.size() != 2 || !size[0].is_number() || !size[1].is_number() || !(size[0].get<float>() > 0.0f) ||
+            !(size[1].get<float>() > 0.0f))
+            here.Field("size").Fail("expected [width, height] in pixels, both above 0");
+        sprite.size = {size[0].get<float>(), size[1].get<float>()};
+    }
+    return sprite;
+}
+
+Prefab ReadPrefab(const json& object, const std::string& key, const ContentPath& at, const PrefabResolver& prefabs)
+{
+    if (!object.contains(key) || object[key].is_null())
+        return {};
+    if (!object[key].is_string())
+        at.Field(key).Fail("expected a prefab name or null");
+    const std::string name = object[key].get<std::string>();
+    Prefab prefab = prefabs ? prefabs(name) : Prefab{};
+    if (!prefab)
+        at.Field(key).Fail("no prefab named \"" + name + "\"");
+    return prefab;
+}
+
+CurrencyType ReadCurrencyType(const json& object, const std::string& key, CurrencyType fallback, const ContentPath& at)
+{
+    if (!object.contains(key))
+        return fallback;
+    if (!object[key].is_string())
+        at.Field(key).Fail("expected \"Coins\" or \"Gems\"");
+    auto type = ParseCurrencyType(object[key].get<std::string>());
+    if (!type)
+        at.Field(key).Fail("expected \"Coins\" or \"Gems\", got \"" + object[key].get<std::string>() + "\"");
+    return *type;
+}
+
+std::shared_ptr<CurrencyRewardPreviewSettings> ReadPreviewSettings(const json& object, const ContentPath& at)
+{
+    if (!object.contains("previewSettings") || object["previewSettings"].is_null())
+        return nullptr;
+    const ContentPath here = at.Field("previewSettings");
+    const json& value = RequireObject(object["previewSettings"], here);
+    auto settings = std::make_shared<CurrencyRewardPreviewSettings>();
+    settings->previewSprite = ReadSprite(value, "previewSprite", here);
+    if (value.contains("overrides")) {
+        const json& list = RequireArray(value, "overrides", here);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = here.Field("overrides").Index(i);
+            RequireObject(list[i], item);
+            CurrencyRewardPreviewSettings::Override o;
+            o.maxAmount = ReadInt(list[i], "maxAmount", 0, item);
+            o.sprite = ReadSprite(list[i], "sprite", item);
+            if (!settings->overrides.empty() && o.maxAmount < settings->overrides.back().maxAmount)
+                item.Field("maxAmount").Fail("overrides must be sorted by maxAmount, smallest first");
+            settings->overrides.push_back(std::move(o));
+        }
+    }
+    return settings;
+}
+
+std::shared_ptr<Currency> ReadCurrency(const json& value, const ContentPath& at, const PrefabResolver& prefabs)
+{
+    RequireObject(value, at);
+    if (!value.contains("currencyType"))
+        at.Field("currencyType").Fail("missing; expected \"Coins\" or \"Gems\"");
+    auto currency = std::make_shared<Currency>();
+    currency->currencyType = ReadCurrencyType(value, "currencyType", CurrencyType::Coins, at);
+    currency->defaultAmount = ReadInt(value, "defaultAmount", 0, at);
+    if (currency->defaultAmount < 0)
+        at.Field("defaultAmount").Fail("a new player cannot start in debt");
+    currency->icon = ReadSprite(value, "icon", at);
+    if (value.contains("data")) {
+        const ContentPath data = at.Field("data");
+        RequireObject(value["data"], data);
+        currency->data.displayAlways = ReadBool(value["data"], "displayAlways", false, data);
+    }
+    if (value.contains("floatingCloud")) {
+        const ContentPath cloud = at.Field("floatingCloud");
+        const json& c = RequireObject(value["floatingCloud"], cloud);
+        currency->floatingCloud.addToCloud = ReadBool(c, "addToCloud", false, cloud);
+        currency->floatingCloud.specialPrefab = ReadPrefab(c, "specialPrefab", cloud, prefabs);
+        currency->floatingCloud.appearAudioClip = ReadString(c, "appearAudioClip", "", cloud);
+        currency->floatingCloud.collectAudioClip = ReadString(c, "collectAudioClip", "", cloud);
+    }
+    currency->previewSettings = ReadPreviewSettings(value, at);
+    return currency;
+}
+
+// The relative path of a content file named inside another; nothing outside the content tree.
+std::string ContentRelativePath(const json& object, const std::string& key, const ContentPath& at)
+{
+    const std::string path = ReadString(object, key, "", at);
+    if (path.empty())
+        at.Field(key).Fail("missing; expected a file under content/, such as \"data/Currencies.json\"");
+    if (path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
+        at.Field(key).Fail("expected a relative path under content/");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            at.Field(key).Fail("expected a relative path under content/ without empty, \".\" or \"..\" parts");
+        start = end + 1;
+    }
+    return path;
+}
+
+// --- upgrades ---------------------------------------------------------------------------------
+
+void ReadStageBase(const json& s, BaseUpgradeStage& stage, const ContentPath& at)
+{
+    stage.price = ReadInt(s, "price", stage.price, at);
+    if (stage.price < 0)
+        at.Field("price").Fail("a price cannot be negative");
+    stage.currencyType = ReadCurrencyType(s, "currencyType", stage.currencyType, at);
+    stage.previewSprite = ReadSprite(s, "previewSprite", at);
+}
+
+float ReadPercent(const json& s, const ContentPath& at)
+{
+    const float value = ReadFloat(s, "bonusPercent", 0.0f, at);
+    if (!(value > -100.0f && value < 1.0e6f))
+        at.Field("bonusPercent").Fail("expected a percentage above -100");
+    return value;
+}
+
+float ReadPositive(const json& s, const std::string& key, float fallback, const ContentPath& at)
+{
+    const float value = ReadFloat(s, key, fallback, at);
+    if (!(value > 0.0f && value < 1.0e6f))
+        at.Field(key).Fail("expected a number above 0");
+    return value;
+}
+
+float ReadNonNegative(const json& s, const std::string& key, float fallback, const ContentPath& at)
+{
+    const float value = ReadFloat(s, key, fallback, at);
+    if (!(value >= 0.0f && value < 1.0e6f))
+        at.Field(key).Fail("expected a number of 0 or more");
+    return value;
+}
+
+struct StageReader {
+    const PrefabResolver& prefabs;
+    void operator()(const json& s, LauncherPowerStage& stage, const ContentPath& at) const
+    {
+        stage.bonusPercent = ReadPercent(s, at);
+        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+    }
+    void operator()(const json& s, VehicleEfficiencyStage& stage, const ContentPath& at) const
+    {
+        stage.bonusPercent = ReadPercent(s, at);
+        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+    }
+    void operator()(const json& s, IncomeMultiplierStage& stage, const ContentPath& at) const
+    {
+        stage.bonusPercent = ReadPercent(s, at);
+    }
+    void operator()(const json& s, CarUpgradeStage& stage, const ContentPath& at) const
+    {
+        stage.grip = ReadPositive(s, "grip", stage.grip, at);
+        stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
+        stage.drag = ReadNonNegative(s, "drag", stage.drag, at);
+        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+    }
+    void operator()(const json& s, PlaneUpgradeStage& stage, const ContentPath& at) const
+    {
+        stage.drag = ReadNonNegative(s, "drag", stage.drag, at);
+        stage.stallSpeed = ReadNonNegative(s, "stallSpeed", stage.stallSpeed, at);
+        stage.liftResponse = ReadPositive(s, "liftResponse", stage.liftResponse, at);
+        stage.fuel = ReadNonNegative(s, "fuel", stage.fuel, at);
+        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+    }
+    void operator()(const json& s, WheelUpgradeStage& stage, const ContentPath& at) const
+    {
+        stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
+        stage.minStableSpeed = ReadNonNegative(s, "minStableSpeed", stage.minStableSpeed, at);
+        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+    }
+    void operator()(const json& s, ExampleUpgradeStage& stage, const ContentPath& at) const
+    {
+        stage.value = ReadFloat(s, "value", stage.value, at);
+    }
+};
+
+template <class U>
+std::shared_ptr<BaseUpgrade> ReadUpgrade(const json& value, const ContentPath& at, const StageReader& read)
+{
+    auto upgrade = std::make_shared<U>();
+    const json& stages = RequireArray(value, "stages", at);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const ContentPath item = at.Field("stages").Index(i);
+        RequireObject(stages[i], item);
+        typename decltype(upgrade->upgrades)::value_type stage;
+        ReadStageBase(stages[i], stage, item);
+        read(stages[i], stage, item);
+        upgrade->upgrades.push_back(std::move(stage));
+    }
+    return upgrade;
+}
+
+struct UpgradeKind {
+    const char* name;
+    UpgradeType slot; // None: any slot
+    std::shared_ptr<BaseUpgrade> (*read)(const json&, const ContentPath&, const StageReader&);
+};
+
+const UpgradeKind kUpgradeKinds[] = {
+    {"LauncherPowerUpgrade", UpgradeType::LauncherPower, &ReadUpgrade<LauncherPowerUpgrade>},
+    {"VehicleEfficiencyUpgrade", UpgradeType::VehicleEfficiency, &ReadUpgrade<VehicleEfficiencyUpgrade>},
+    {"IncomeMultiplierUpgrade", UpgradeType::IncomeMultiplier, &ReadUpgrade<IncomeMultiplierUpgrade>},
+    {"CarUpgrade", UpgradeType::VehicleEfficiency, &ReadUpgrade<CarUpgrade>},
+    {"PlaneUpgrade", UpgradeType::VehicleEfficiency, &ReadUpgrade<PlaneUpgrade>},
+    {"WheelUpgrade", UpgradeType::VehicleEfficiency, &ReadUpgrade<WheelUpgrade>},
+    {"ExampleUpgrade", UpgradeType::None, &ReadUpgrade<ExampleUpgrade>},
+};
+
+} // namespace
+
+std::shared_ptr<BaseUpgrade> UpgradeCatalogue::Find(const std::string& upgradeId) const
+{
+    auto it = upgrades.find(upgradeId);
+    return it == upgrades.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CurrencyDatabase> LoadCurrencyDatabase(const std::string& contentDir, const std::string& file,
+                                                       const PrefabResolver& prefabs)
+{
+    const std::string display = "content/" + file;
+    const json root = ReadContentJson(contentDir + "/" + file, display);
+    const ContentPath at(display);
+    RequireObject(root, at);
+    auto database = std::make_shared<CurrencyDatabase>();
+    const json& list = RequireArray(root, "currencies", at);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        database->currencies.push_back(ReadCurrency(list[i], at.Field("currencies").Index(i), prefabs));
+
+    // Short of a currency the game plays on without it; every lookup of it says so again.
+    for (CurrencyType type : {CurrencyType::Coins, CurrencyType::Gems}) {
+        bool found = false;
+        for (const auto& c : database->currencies)
+            found = found || c->currencyType == type;
+        if (!found)
+            Debug::LogError(at.Field("currencies").ToString() + ": no " + CurrencyTypeName(type) +
+                            " currency; its balance can be neither shown nor spent.");
+    }
+    return database;
+}
+
+UpgradeCatalogue LoadUpgradeCatalogue(const std::string& contentDir, const PrefabResolver& prefabs)
+{
+    const std::string display = std::string("content/") + UPGRADES_FILE;
+    const json root = ReadContentJson(contentDir + "/" + UPGRADES_FILE, display);
+    const ContentPath at(display);
+    RequireObject(root, at);
+    const StageReader read{prefabs};
+    UpgradeCatalogue catalogue;
+    const json& list = RequireArray(root, "upgrades", at);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ContentPath item = at.Field("upgrades").Index(i);
+        const json& value = RequireObject(list[i], item);
+        const std::string kindName = ReadString(value, "type", "", item);
+        const UpgradeKind* kind = nullptr;
+        for (const UpgradeKind& k : kUpgradeKinds)
+            if (kindName == k.name)
+                kind = &k;
+        if (!kind)
+            item.Field("type").Fail("unknown upgrade kind \"" + kindName + "\"");
+
+        const std::string slotName = ReadString(value, "upgradeType", "", item);
+        const auto slot = ParseUpgradeType(slotName);
+        if (!slot || *slot == UpgradeType::None)
+            item.Field("upgradeType").Fail("expected \"LauncherPower\", \"VehicleEfficiency\" or \"IncomeMultiplier\"");
+        if (kind->slot != UpgradeType::None && *slot != kind->slot)
+            item.Field("upgradeType").Fail(std::string("a ") + kind->name + " belongs in the " + UpgradeTypeName(kind->slot) +
+                                           " slot");
+
+        const std::string id = ReadString(value, "upgradeId", "", item);
+        if (id.empty())
+            item.Field("upgradeId").Fail("missing; it names the saved stage (\"upgrades:\" + id)");
+        if (catalogue.upgrades.count(id))
+            item.Field("upgradeId").Fail("\"" + id + "\" is used twice; two lines would share one saved stage");
+
+        std::shared_ptr<BaseUpgrade> upgrade = kind->read(value, item, read);
+        upgrade->upgradeType = *slot;
+        upgrade->upgradeId = id;
+        upgrade->title = ReadString(value, "title", "", item);
+        if (upgrade->UpgradesCount() == 0)
+            Debug::LogError(item.Field("stages").ToString() + ": upgrade \"" + id +
+                            "\" has no stages; its slot stays at multiplier 1 and sells nothing.");
+        catalogue.upgrades.emplace(id, std::move(upgrade));
+    }
+    return catalogue;
+}
+
+void RegisterEconomyModules(ModuleFactory& factory, const std::string& contentDir, PrefabResolver prefabs)
+{
+    factory.Register("CurrencyInitModule", [contentDir, prefabs](const json& settings, const ContentPath& at) {
+        auto module = std::make_shared<CurrencyInitModule>();
+        const std::string file = ContentRelativePath(settings, "currenciesDatabase", at);
+        module->currenciesDatabase = LoadCurrencyDatabase(contentDir, file, prefabs);
+        return module;
+    });
+}
+
+} // namespace Kestova
