@@ -4,7 +4,9 @@
 // (one per currency and any authored on the scene) are registered by name; the caller credits
 // its reward in the callback that fires when the first icon arrives.
 //
-// The registry is process-wide and lives from the component's start to its destruction.
+// The registry is process-wide and lives from the component's start to its destruction. Each kind
+// pools its elements ("CurrencyCloud_" + name) in the object-pool service when there is one, else
+// in a pool of its own; either way under a hidden container that survives scene loads.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,9 +15,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/core/Prefab.h"
 
 namespace Platform {
+class GameObject;
 class ObjectPool;
 class RectTransform;
 } // namespace Platform
@@ -47,8 +51,15 @@ public:
         float cloudRadius = 200.0f;   // UI units
         Platform::ObjectPool* pool = nullptr;
 
+        // Makes the pool and its container; a second Init replaces them.
         void Init();
         void Destroy();
+
+    private:
+        friend class CurrencyCloud;
+        std::string poolName;
+        std::shared_ptr<Platform::ObjectPool> ownedPool; // without the pool service
+        Platform::Ref<Platform::GameObject> container;
     };
 
     class Animation;
@@ -86,6 +97,10 @@ public:
 
     // Running clouds (tests and the developer panel).
     static std::size_t ActiveCloudCount();
+
+private:
+    // The kind's pool if it is still alive (the pool service may have been replaced).
+    static Platform::ObjectPool* LivePool(Data& data);
 };
 
 } // namespace Kestova

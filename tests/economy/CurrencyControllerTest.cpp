@@ -134,7 +134,7 @@ TEST_F(Wallet, TheModuleBuildsTheControllerOnItsFirstStep)
     CurrencyInitModule module;
     module.currenciesDatabase = database;
     EXPECT_EQ(module.ModuleName(), "Currencies");
-    RoutineHandle run = owner->AddComponent<Behaviour>()->StartRoutine(module.InitAsync(*owner));
+    owner->AddComponent<Behaviour>()->StartRoutine(module.InitAsync(*owner));
     Frames(1);
     EXPECT_TRUE(CurrencyController::IsInitialized());
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 100);
