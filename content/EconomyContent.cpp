@@ -1,5 +1,6 @@
 #include "content/EconomyContent.h"
 
+#include <limits>
 #include <set>
 
 #include "economy/CurrencyDatabase.h"
@@ -35,12 +36,18 @@ Sprite ReadSprite(const json& object, const std::string& key, const ContentPath&
         return {value.get<std::string>(), {}};
     RequireObject(value, here);
     Sprite sprite{ReadString(value, "name", "", here), {}};
+    if (sprite.name.empty())
+        here.Field("name").Fail("missing; expected the sprite's name");
     if (value.contains("size")) {
         const json& size = RequireArray(value, "size", here);
-        if (size.size() != 2 || !size[0].is_number() || !size[1].is_number() || !(size[0].get<float>() > 0.0f) ||
-            !(size[1].get<float>() > 0.0f))
+        // Checked as doubles: a number beyond the float range must not reach the float conversion.
+        const auto side = [&size](std::size_t i) {
+            const double v = size[i].is_number() ? size[i].get<double>() : 0.0;
+            return v > 0.0 && v <= std::numeric_limits<float>::max() ? v : 0.0;
+        };
+        if (size.size() != 2 || side(0) == 0.0 || side(1) == 0.0)
             here.Field("size").Fail("expected [width, height] in pixels, both above 0");
-        sprite.size = {size[0].get<float>(), size[1].get<float>()};
+        sprite.size = {static_cast<float>(side(0)), static_cast<float>(side(1))};
     }
     return sprite;
 }

@@ -18,6 +18,8 @@ void CurrencyUIPanelSimple::Awake()
     Init();
 }
 
+CurrencyUIPanelSimple::~CurrencyUIPanelSimple() { Disable(); }
+
 void CurrencyUIPanelSimple::OnDestroy() { Disable(); }
 
 void CurrencyUIPanelSimple::Init()

@@ -29,6 +29,8 @@ public:
     Platform::Ref<Platform::Image> icon;
     Platform::Ref<Platform::Button> addButton; // nothing here wires it
 
+    // A panel that never woke gets no OnDestroy; its destructor lets go of the currency instead.
+    ~CurrencyUIPanelSimple() override;
     void Awake() override;
     void OnDestroy() override;
 

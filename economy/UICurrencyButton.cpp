@@ -56,7 +56,11 @@ void UICurrencyButton::OnEnable() { Subscribe(); }
 
 void UICurrencyButton::OnDisable() { Unsubscribe(); }
 
-void UICurrencyButton::OnDestroy()
+UICurrencyButton::~UICurrencyButton() { Release(); }
+
+void UICurrencyButton::OnDestroy() { Release(); }
+
+void UICurrencyButton::Release()
 {
     Unsubscribe();
     if (Platform::Button* b = button.Get(); b && clickHooked)

@@ -40,7 +40,7 @@ const BaseUpgradeStage* BaseUpgrade::CurrentStage() { return GetBaseStage(ClampL
 
 const BaseUpgradeStage* BaseUpgrade::NextStage() const
 {
-    return IsMaxedOut() ? nullptr : GetBaseStage(UpgradeLevel() + 1);
+    return IsMaxedOut() ? nullptr : GetBaseStage(ReadLevel() + 1);
 }
 
 std::int32_t BaseUpgrade::GetUpgradeCost(int level) const

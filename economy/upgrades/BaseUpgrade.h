@@ -35,7 +35,7 @@ public:
     void SetUpgradeLevel(std::int32_t level) { Record().upgradeLevel = level; }
     bool IsSaveBound() const { return save != nullptr; }
     // Written without level + 1, which a damaged record at the largest int would overflow.
-    bool IsMaxedOut() const { return UpgradeLevel() >= UpgradesCount() - 1; }
+    bool IsMaxedOut() const { return ReadLevel() >= UpgradesCount() - 1; }
     // The current stage; a stored level outside the stages is brought back inside first.
     // nullptr only when the upgrade has no stages at all.
     const BaseUpgradeStage* CurrentStage();
@@ -54,6 +54,8 @@ protected:
     // The valid stage index for the stored level, correcting the stored level when it is out of
     // range; -1 when there are no stages.
     int ClampLevel();
+    // The stored level as the next step sees it: below 0 (a damaged record) is stage 0.
+    std::int32_t ReadLevel() const { return UpgradeLevel() < 0 ? 0 : UpgradeLevel(); }
 
 private:
     UpgradeSavableObject& Record() { return save ? *save : ownRecord; }
@@ -78,12 +80,12 @@ public:
         return index >= 0 && index < UpgradesCount() ? &upgrades[static_cast<std::size_t>(index)] : nullptr;
     }
     const T* GetCurrentStage() { return GetStage(ClampLevel()); }
-    const T* GetNextStage() const { return IsMaxedOut() ? nullptr : GetStage(UpgradeLevel() + 1); }
+    const T* GetNextStage() const { return IsMaxedOut() ? nullptr : GetStage(ReadLevel() + 1); }
 
     void UpgradeStage() override
     {
-        if (!IsMaxedOut() && UpgradeLevel() >= -1) {
-            SetUpgradeLevel(UpgradeLevel() + 1);
+        if (!IsMaxedOut()) {
+            SetUpgradeLevel(ReadLevel() + 1);
             InvokeOnUpgraded();
         }
     }

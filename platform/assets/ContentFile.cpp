@@ -68,6 +68,9 @@ int ReadInt(const nlohmann::json& object, const std::string& key, int fallback, 
         return fallback;
     if (!v->is_number_integer())
         at.Field(key).Fail("expected a whole number");
+    // Above the signed 64-bit range the parser keeps an unsigned number, which would wrap.
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        at.Field(key).Fail("number out of range");
     const auto value = v->get<std::int64_t>();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         at.Field(key).Fail("number out of range");

@@ -116,3 +116,27 @@ TEST_F(CurrencyUI, AButtonSpendsOnlyWhatTheWalletHolds)
     EXPECT_TRUE(button.interactable());
     EXPECT_EQ(buy->buttonImage->color(), buy->activeButtonColor);
 }
+
+// A page built inactive is wired and initialised before its components ever wake; destroyed
+// like that, they get no OnDestroy, and must still leave nothing behind on the currency.
+TEST_F(CurrencyUI, APanelOrButtonThatNeverWokeLeavesNoHandlerBehind)
+{
+    GameObject* page = GameObject::Create("Page");
+    page->SetActive(false);
+    auto* panel = Child<CurrencyUIPanelSimple>(page, "Coins");
+    panel->text = Child<Text>(page, "Amount");
+    panel->Init();
+    Button* outside = GameObject::Create("Shared Button")->AddComponent<Button>();
+    auto* buy = Child<UICurrencyButton>(page, "Buy");
+    buy->button = outside;
+    buy->Init(10, CurrencyType::Coins);
+    ASSERT_EQ(database->currencies[0]->OnCurrencyChanged.Count(), 1u);
+
+    Object::Destroy(page);
+    Frames(1);
+    EXPECT_EQ(database->currencies[0]->OnCurrencyChanged.Count(), 0u);
+    CurrencyController::Add(CurrencyType::Coins, 5);
+    EXPECT_EQ(outside->onClick.Count(), 0u);
+    outside->Click();
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 105);
+}

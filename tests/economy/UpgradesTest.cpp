@@ -188,3 +188,19 @@ TEST_F(Upgrading, TheGemPriceClimbsWithinAVisit)
     UpgradeGemPriceController::ResetPurchases();
     EXPECT_EQ(UpgradeGemPriceController::CurrentCost(), 1);
 }
+
+// Only a damaged record holds a level below 0; the line then reads as stage 0 everywhere, so the
+// shop never finds a line that is neither maxed out nor has a next stage.
+TEST(UpgradeLevels, ALevelBelowZeroReadsAsTheFirstStage)
+{
+    for (const std::vector<float>& bonuses : std::vector<std::vector<float>>{{0, 10, 25}, {5}, {}}) {
+        auto line = Line<LauncherPowerUpgrade>(UpgradeType::LauncherPower, "power", bonuses);
+        line->SetUpgradeLevel(-4);
+        const bool hasNext = bonuses.size() > 1;
+        EXPECT_EQ(line->IsMaxedOut(), !hasNext) << bonuses.size();
+        EXPECT_EQ(line->NextStage(), line->GetStage(hasNext ? 1 : -1)) << bonuses.size();
+        EXPECT_EQ(line->GetNextStage(), line->GetStage(hasNext ? 1 : -1)) << bonuses.size();
+        line->UpgradeStage();
+        EXPECT_EQ(line->UpgradeLevel(), hasNext ? 1 : -4) << bonuses.size(); // maxed out: untouched
+    }
+}

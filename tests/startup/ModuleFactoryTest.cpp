@@ -61,6 +61,8 @@ TEST(ModuleFactory, BadFilesNameTheFieldAndWhatWasWrong)
         {R"({"modules": [null, {"type": "ScreenInitModule", "defaultFrameRate": 75}]})",
          "modules.json: modules[1].defaultFrameRate: expected 30, 60, 90 or 120, got 75"},
         {R"({"modules": [{"type": "ScreenInitModule", "sleepTimeout": "never"}]})", "modules.json: modules[0].sleepTimeout: expected a whole number"},
+        {R"({"modules": [{"type": "ScreenInitModule", "sleepTimeout": 18446744073709551615}]})",
+         "modules.json: modules[0].sleepTimeout: number out of range"},
         {R"({"modules": [{"type": "ScreenInitModule", "setFrameRateAutomatically": 1}]})",
          "modules.json: modules[0].setFrameRateAutomatically: expected true or false"},
     };
