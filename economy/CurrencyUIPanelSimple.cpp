@@ -44,15 +44,10 @@ void CurrencyUIPanelSimple::Init(CurrencyType type)
     Init();
 }
 
-void CurrencyUIPanelSimple::Show(std::int32_t amount)
-{
-    SetText(useFormattedAmount ? CurrencyHelper::Format(amount) : std::to_string(amount));
-}
-
 void CurrencyUIPanelSimple::Redraw()
 {
     if (currency)
-        Show(currency->Amount());
+        SetAmount(currency->Amount(), useFormattedAmount);
 }
 
 void CurrencyUIPanelSimple::SetAmount(std::int32_t amount, bool format)
@@ -76,7 +71,7 @@ void CurrencyUIPanelSimple::Disable()
     subscribed = false;
 }
 
-void CurrencyUIPanelSimple::OnCurrencyChanged(Currency& changed, std::int32_t) { Show(changed.Amount()); }
+void CurrencyUIPanelSimple::OnCurrencyChanged(Currency& changed, std::int32_t) { SetAmount(changed.Amount(), useFormattedAmount); }
 
 std::string CurrencyUIPanelSimple::Text() const { return text ? text->text() : std::string(); }
 

@@ -54,7 +54,6 @@ public:
 
 private:
     void OnCurrencyChanged(Currency& changed, std::int32_t difference);
-    void Show(std::int32_t amount);
 
     Currency* currency = nullptr; // lives as long as the process-wide database
     Platform::Ref<Platform::RectTransform> rectTransformRef;

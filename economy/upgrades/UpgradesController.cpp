@@ -1,12 +1,17 @@
 #include "economy/upgrades/UpgradesController.h"
 
+#include <fmt/format.h>
+
 #include "persistence/SaveController.h"
 #include "platform/log/Log.h"
 #include "startup/LogManager.h"
 
 namespace Kestova::Upgrades {
 
-std::string UpgradesController::SaveKey(const std::string& upgradeId) { return "upgrades:" + upgradeId; }
+std::string UpgradesController::SaveKey(const std::string& upgradeId)
+{
+    return fmt::format(fmt::runtime(SAVE_IDENTIFIER), upgradeId);
+}
 
 void UpgradesController::LoadUpgrades(std::vector<std::shared_ptr<BaseUpgrade>> upgrades)
 {
