@@ -1,0 +1,16 @@
+#pragma once
+// The three multipliers that upgrades produce, read fresh on every call.
+namespace Kestova {
+
+struct Level;
+
+class ProgressionController {
+public:
+    // Binds the level character's upgrades to their saved stages.
+    static void LoadLevel(const Level& level);
+    static float LauncherPowerMultiplier();
+    static float VehicleEfficiencyMultiplier();
+    static float IncomeMultiplier();
+};
+
+} // namespace Kestova
