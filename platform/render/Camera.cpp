@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/render/CullingGroup.h"
 
 namespace Platform {
 
@@ -37,6 +38,12 @@ float HalfHeightPerDepth(float fieldOfViewDegrees)
 Camera::~Camera()
 {
     Forget(this);
+    CullingGroup::ForgetCamera(this);
+}
+
+std::span<Camera* const> Camera::allCameras()
+{
+    return Enabled();
 }
 
 Camera* Camera::main()

@@ -3,6 +3,8 @@
 // up and +X right (left-handed); the object's scale does not affect the view. Screen points are
 // in pixels with the origin at the bottom-left; viewport points run 0..1 across the screen. Both
 // carry, as z, the depth of the point along the camera's forward axis in world units.
+#include <span>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/MathTypes.h"
 #include "platform/render/Ray.h"
@@ -23,6 +25,8 @@ public:
     // The first enabled camera (in the order cameras were enabled) whose object is tagged
     // "MainCamera"; nullptr when there is none.
     static Camera* main();
+    // Every enabled camera, in the order they were enabled.
+    static std::span<Camera* const> allCameras();
 
     // Screen width / height (1 without a screen).
     float aspect() const;

@@ -1,0 +1,7 @@
+#include "platform/camera/CameraExtension.h"
+
+namespace Platform {
+
+void CameraExtension::PostPipelineStageCallback(VirtualCamera&, CameraStage, CameraStateData&, float) {}
+
+} // namespace Platform

@@ -1,0 +1,76 @@
+#include "platform/camera/VirtualCamera.h"
+
+#include "platform/camera/CameraExtension.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+
+VirtualCamera::~VirtualCamera()
+{
+    if (system)
+        system->Unregister(*this);
+}
+
+void VirtualCamera::SetFollow(Transform* target) { follow = Ref<Transform>(target); }
+
+void VirtualCamera::SetLookAt(Transform* target) { lookAt = Ref<Transform>(target); }
+
+bool VirtualCamera::IsLive() const { return system && system->IsLive(*this); }
+
+void VirtualCamera::MoveToTopOfPrioritySubqueue()
+{
+    if (system)
+        system->MoveToTop(*this);
+}
+
+void VirtualCamera::OnEnable()
+{
+    // A camera just enabled is not live yet: its first update snaps.
+    previousStateValid = false;
+    if (CameraSystem* s = CameraSystem::ForCurrentEngine())
+        s->Register(*this);
+}
+
+void VirtualCamera::OnDisable()
+{
+    if (system)
+        system->Unregister(*this);
+}
+
+void VirtualCamera::UpdateCameraState(float deltaTime)
+{
+    const float dt = previousStateValid ? deltaTime : -1.0f;
+    GameObject& object = gameObject();
+    Transform& own = transform();
+    auto callExtensions = [&](CameraStage stage) {
+        // By index: an extension adding a component must not invalidate the walk.
+        const auto& components = object.Components();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (auto* extension = dynamic_cast<CameraExtension*>(components[i].get());
+                extension && extension->isActiveAndEnabled())
+                extension->PostPipelineStageCallback(*this, stage, state, dt);
+    };
+
+    // Rebuilt every update from our own settings: nothing an extension adds survives a frame.
+    state = CameraStateData{};
+    state.lens = lens;
+    state.position = own.position();
+    state.rotation = own.rotation();
+
+    if (body)
+        body->MutateCameraState(*this, state, dt);
+    callExtensions(CameraStage::Body);
+    if (aim)
+        aim->MutateCameraState(*this, state, dt);
+    callExtensions(CameraStage::Aim);
+    const Vector3 rawPosition = state.position;
+    const Quaternion rawRotation = state.rotation;
+    callExtensions(CameraStage::Noise);
+    callExtensions(CameraStage::Finalize);
+
+    own.SetPositionAndRotation(rawPosition, rawRotation);
+    previousStateValid = true;
+}
+
+} // namespace Platform

@@ -1,0 +1,15 @@
+#pragma once
+// Holds the mesh a sibling MeshRenderer draws.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace Platform {
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+};
+
+} // namespace Platform

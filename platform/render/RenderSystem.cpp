@@ -1,0 +1,97 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CullingGroup.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Renderer.h"
+
+namespace Platform {
+
+namespace {
+const char systemKey = 0;
+} // namespace
+
+RenderSystem::RenderSystem(Engine* owner) : engine(owner) {}
+
+RenderSystem::~RenderSystem()
+{
+    // Renderers and groups may outlive the engine's teardown order; they must not point here.
+    for (Renderer* r : renderers)
+        r->system = nullptr;
+    for (CullingGroup* g : CullingGroup::All())
+        if (g->system == this)
+            g->system = nullptr;
+}
+
+RenderSystem& RenderSystem::For(Engine& engine)
+{
+    if (EngineSystem* owned = engine.FindOwnedSystem(&systemKey))
+        return static_cast<RenderSystem&>(*owned);
+    return static_cast<RenderSystem&>(engine.AdoptSystem(&systemKey, std::make_unique<RenderSystem>(&engine)));
+}
+
+RenderSystem* RenderSystem::Current()
+{
+    Engine* engine = Engine::Current();
+    return engine ? static_cast<RenderSystem*>(engine->FindOwnedSystem(&systemKey)) : nullptr;
+}
+
+int RenderSystem::CullingGroupCount() const
+{
+    return static_cast<int>(std::count_if(CullingGroup::All().begin(), CullingGroup::All().end(), [this](const CullingGroup* g) { return g->system == this; }));
+}
+
+void RenderSystem::Add(Renderer* renderer)
+{
+    renderer->system = this;
+    renderers.push_back(renderer);
+}
+
+void RenderSystem::Remove(Renderer* renderer)
+{
+    renderer->system = nullptr;
+    renderers.erase(std::remove(renderers.begin(), renderers.end(), renderer), renderers.end());
+    drawn.erase(std::remove(drawn.begin(), drawn.end(), renderer), drawn.end());
+}
+
+void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
+{
+    // A handful of cameras: their planes on the stack.
+    constexpr int MaxCameras = 8;
+    Frustum frusta[MaxCameras];
+    int cameraCount = 0;
+    for (Camera* camera : Camera::allCameras())
+        if (camera->isActiveAndEnabled() && cameraCount < MaxCameras)
+            frusta[cameraCount++] = Frustum::FromCamera(*camera);
+
+    drawn.clear();
+    for (Renderer* r : renderers) {
+        r->PrepareFrame(deltaTime);
+        bool seen = false;
+        if (r->isActiveAndEnabled()) {
+            const Bounds box = r->bounds();
+            for (int i = 0; i < cameraCount && !seen; ++i)
+                seen = frusta[i].Intersects(box);
+        }
+        r->isVisible = seen;
+        if (seen)
+            drawn.push_back(r);
+    }
+
+    // Callbacks may make or delete groups: walk a copy, skipping groups gone meanwhile.
+    groupPass.clear();
+    for (CullingGroup* g : CullingGroup::All())
+        if (g->system == this)
+            groupPass.push_back(g);
+    for (CullingGroup* g : groupPass) {
+        const auto& all = CullingGroup::All();
+        if (std::find(all.begin(), all.end(), g) != all.end() && g->system == this)
+            g->Evaluate();
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,55 @@
+#pragma once
+// The headless render pass, one per engine (owned by it, made when the first renderer is enabled
+// or the first culling group is made). Once per frame after the late updates and after the
+// camera system (priority 100) it lets renderers prepare (trails), records which renderers would
+// be drawn (enabled, on an active object, inside some enabled camera's view) and evaluates every
+// culling group of this engine.
+#include <span>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace Platform {
+
+class CullingGroup;
+class Engine;
+class Renderer;
+
+class RenderSystem final : public EngineSystem {
+public:
+    static constexpr int PassPriority = 200;
+
+    explicit RenderSystem(Engine* engine);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The engine's render pass, made on first use.
+    static RenderSystem& For(Engine& engine);
+    // The current engine's render pass if it has one.
+    static RenderSystem* Current();
+
+    void LateFrameUpdate(float deltaTime, float unscaledDeltaTime) override;
+    int Priority() const override { return PassPriority; }
+
+    // Enabled renderers, in the order they were enabled.
+    std::span<Renderer* const> Renderers() const { return renderers; }
+    // Renderers drawn in the last pass.
+    std::span<Renderer* const> Drawn() const { return drawn; }
+    int CullingGroupCount() const;
+
+    Engine* GetEngine() const { return engine; }
+
+private:
+    friend class Renderer;
+    friend class CullingGroup;
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+
+    Engine* engine;
+    std::vector<Renderer*> renderers;
+    std::vector<Renderer*> drawn;
+    std::vector<CullingGroup*> groupPass; // reused each frame
+};
+
+} // namespace Platform
