@@ -1,0 +1,67 @@
+#include "game/world/SurfaceResolver.h"
+
+#include "game/world/SurfaceDatabase.h"
+#include "game/world/TerrainSurfaceMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/world/Terrain.h"
+
+namespace Kestova {
+
+SurfaceResolver::SurfaceResolver() = default;
+SurfaceResolver::~SurfaceResolver() = default;
+SurfaceResolver::SurfaceResolver(SurfaceResolver&&) noexcept = default;
+SurfaceResolver& SurfaceResolver::operator=(SurfaceResolver&&) noexcept = default;
+
+SurfaceType SurfaceResolver::Resolve(const SurfaceDatabase* database, Platform::Collider* collider, Platform::Vector3 point)
+{
+    if (!database || !collider) return SurfaceType::Normal;
+    if (!dynamic_cast<Platform::TerrainCollider*>(collider)) return database->GetSurfaceType(collider->sharedMaterial());
+
+    int found = -1;
+    if (last >= 0 && entries[static_cast<std::size_t>(last)].collider.Get() == collider) found = last;
+    for (int i = 0; found < 0 && i < CacheSize; ++i)
+        if (entries[static_cast<std::size_t>(i)].collider.Get() == collider) found = i;
+    if (found < 0) {
+        // A slot whose terrain is gone goes first, then round robin.
+        found = nextReplaced;
+        for (int i = 0; i < CacheSize; ++i) {
+            if (!entries[static_cast<std::size_t>(i)].collider) {
+                found = i;
+                break;
+            }
+        }
+        if (found == nextReplaced) nextReplaced = (nextReplaced + 1) % CacheSize;
+        Entry& entry = entries[static_cast<std::size_t>(found)];
+        entry.collider = collider;
+        Platform::Terrain* terrain = collider->gameObject().GetComponent<Platform::Terrain>();
+        if (terrain) {
+            entry.map = std::make_unique<TerrainSurfaceMap>(*terrain);
+            ++mapBuilds;
+        } else {
+            entry.map.reset();
+        }
+    }
+    last = found;
+    const TerrainSurfaceMap* map = entries[static_cast<std::size_t>(found)].map.get();
+    if (!map) return SurfaceType::Normal;
+    return database->GetSurfaceType(map->GetLayer(point));
+}
+
+const TerrainSurfaceMap* SurfaceResolver::CachedMap() const
+{
+    return last >= 0 ? entries[static_cast<std::size_t>(last)].map.get() : nullptr;
+}
+
+void SurfaceResolver::Reset()
+{
+    for (Entry& entry : entries) {
+        entry.collider.Reset();
+        entry.map.reset();
+    }
+    last = -1;
+    nextReplaced = 0;
+}
+
+} // namespace Kestova
