@@ -13,6 +13,7 @@
 #include "economy/upgrades/PlaneUpgrade.h"
 #include "economy/upgrades/VehicleEfficiencyUpgrade.h"
 #include "economy/upgrades/WheelUpgrade.h"
+#include "content/ContentReaders.h"
 #include "platform/assets/ContentFile.h"
 #include "platform/log/Log.h"
 #include "startup/ModuleFactory.h"
@@ -127,25 +128,6 @@ std::shared_ptr<Currency> ReadCurrency(const json& value, const ContentPath& at,
     }
     currency->previewSettings = ReadPreviewSettings(value, at);
     return currency;
-}
-
-// The relative path of a content file named inside another; nothing outside the content tree.
-std::string ContentRelativePath(const json& object, const std::string& key, const ContentPath& at)
-{
-    const std::string path = ReadString(object, key, "", at);
-    if (path.empty())
-        at.Field(key).Fail("missing; expected a file under content/, such as \"data/Currencies.json\"");
-    if (path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
-        at.Field(key).Fail("expected a relative path under content/");
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            at.Field(key).Fail("expected a relative path under content/ without empty, \".\" or \"..\" parts");
-        start = end + 1;
-    }
-    return path;
 }
 
 // --- upgrades ---------------------------------------------------------------------------------

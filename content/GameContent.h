@@ -2,15 +2,21 @@
 // Everything authored: the content files loaded once at start, and the build's scene list.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/SceneManager.h"
 #include "content/CloudSaveContent.h"
+#include "content/CourseFile.h"
 #include "content/EconomyContent.h"
+#include "content/GameDataContent.h"
+#include "content/VehicleContent.h"
 #include "startup/network/NetworkSettings.h"
 
 namespace Kestova {
 
+class CarVehicleData;
+class PrefabRegistry;
 class ProjectInitSettings;
 
 class GameContent {
@@ -23,13 +29,24 @@ public:
     // The directory the build was made from; the command line may point elsewhere.
     static std::string DefaultDirectory();
 
+    // "Loading", "Game", then every level's scene in the order of the levels database.
     std::vector<Platform::SceneDefinition> BuildList() const;
+    // The course of a level scene, or nullptr.
+    std::shared_ptr<const CourseFile> FindCourse(const std::string& sceneName) const;
 
     std::string directory;
     std::shared_ptr<ProjectInitSettings> initSettings;
     NetworkSettings network;  // content/data/NetworkSettings.json
     CloudSaveSettings cloud;  // content/data/CloudSave.json
+    std::shared_ptr<PrefabRegistry> prefabs; // content/prefabs
+    SurfaceContent surfaces;  // content/data/Surfaces.json
+    std::shared_ptr<CarVehicleData> car; // content/data/Car.json
     UpgradeCatalogue upgrades; // content/data/Upgrades.json
+    LevelSetupTable setups;    // content/data/LevelSetups.json
+    CharacterTable characters; // content/data/Characters.json
+    LevelsContent levels;      // content/data/Levels.json
+    std::shared_ptr<GameData> gameData; // the file the "Game Settings" module names
+    std::vector<std::pair<std::string, std::shared_ptr<const CourseFile>>> courses; // content/levels/<scene>.json, level order
 };
 
 } // namespace Kestova

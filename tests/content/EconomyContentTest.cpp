@@ -39,7 +39,8 @@ TEST(EconomyContent, TheCarsUpgradeLinesClimbSteadily)
     for (const auto& c : db->currencies)
         EXPECT_TRUE(c->icon && c->CurrencyCloud().AddToCloud()) << CurrencyTypeName(c->currencyType);
 
-    UpgradeCatalogue catalogue = LoadUpgradeCatalogue(dir);
+    auto content = GameContent::Load(dir); // the upgrade stages name the game's visuals
+    UpgradeCatalogue& catalogue = content->upgrades;
     EXPECT_EQ(log.Count(LogType::Error), 0);
     auto power = std::dynamic_pointer_cast<LauncherPowerUpgrade>(catalogue.Find("car_launcher_power"));
     auto car = std::dynamic_pointer_cast<CarUpgrade>(catalogue.Find("car_efficiency"));

@@ -39,6 +39,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
     EXPECT_EQ(initialized, (std::vector<std::string>{
                                "[ProjectInitSettings]: Module \"Save Controller\" initialized.",
                                "[ProjectInitSettings]: Module \"Currencies\" initialized.",
+                               "[ProjectInitSettings]: Module \"Game Settings\" initialized.",
                                "[ProjectInitSettings]: Module \"Tween\" initialized.",
                                "[ProjectInitSettings]: Module \"Pool\" initialized.",
                                "[ProjectInitSettings]: Module \"Audio Controller\" initialized.",

@@ -1,0 +1,277 @@
+#include "content/CourseFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/ContentReaders.h"
+#include "content/prefabs/PrefabRegistry.h"
+#include "platform/world/TerrainLayer.h"
+
+namespace Kestova {
+
+using namespace Platform;
+using nlohmann::json;
+
+namespace {
+
+constexpr float MaxExtent = 10000.0f; // m, the largest course side or height the loader accepts
+constexpr float Pi = 3.14159265358979f;
+
+float Smooth01(float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Slopes of a monotone cubic through the points (Fritsch-Butland): no overshoot, so a flat
+// stretch between two equal heights stays flat and a hill has no dip before it.
+std::vector<float> MonotoneSlopes(const std::vector<CourseFile::ProfilePoint>& p)
+{
+    const std::size_t n = p.size();
+    std::vector<float> m(n, 0.0f);
+    if (n < 2)
+        return m;
+    std::vector<float> h(n - 1), d(n - 1);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        h[k] = p[k + 1].z - p[k].z;
+        d[k] = (p[k + 1].height - p[k].height) / h[k];
+    }
+    m[0] = d[0];
+    m[n - 1] = d[n - 2];
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        if (d[k - 1] * d[k] <= 0.0f)
+            continue;
+        const float w1 = 2.0f * h[k] + h[k - 1];
+        const float w2 = h[k] + 2.0f * h[k - 1];
+        m[k] = (w1 + w2) / (w1 / d[k - 1] + w2 / d[k]);
+    }
+    // End slopes limited so that the first and last segments stay monotone too.
+    for (std::size_t k : {std::size_t{0}, n - 1}) {
+        const float dk = d[k == 0 ? 0 : n - 2];
+        if (m[k] * dk <= 0.0f)
+            m[k] = 0.0f;
+        else if (std::fabs(m[k]) > 3.0f * std::fabs(dk))
+            m[k] = 3.0f * dk;
+    }
+    return m;
+}
+
+float ReadInRange(const json& o, const std::string& key, float min, float max, const std::string& what, const ContentPath& at)
+{
+    const float v = RequireFloat(o, key, what, at);
+    if (!(v >= min && v <= max))
+        at.Field(key).Fail("expected " + what);
+    return v;
+}
+
+CourseFile::Point ReadPoint(const json& root, const std::string& key, const CourseFile& course, const ContentPath& at)
+{
+    const ContentPath here = at.Field(key);
+    const json& o = RequireObjectMember(root, key, at);
+    CourseFile::Point point;
+    point.z = ReadInRange(o, "z", 0.0f, course.length, "a distance down the course within the terrain (0 to terrain.length)", here);
+    point.x = ReadFloat(o, "x", 0.0f, here);
+    if (std::fabs(point.x) > course.width * 0.5f)
+        here.Field("x").Fail("off the terrain; expected a value within half the terrain width of 0");
+    point.heightOffset = ReadFloatIn(o, "heightOffset", 0.0f, -MaxExtent, MaxExtent, here);
+    point.yaw = ReadFloatIn(o, "yaw", 0.0f, -360.0f, 360.0f, here);
+    return point;
+}
+
+} // namespace
+
+float CourseFile::ProfileHeight(float z) const
+{
+    float h = 0.0f;
+    if (!profile.empty()) {
+        if (z <= profile.front().z) {
+            h = profile.front().height;
+        } else if (z >= profile.back().z) {
+            h = profile.back().height;
+        } else {
+            const auto it = std::upper_bound(profile.begin(), profile.end(), z, [](float v, const ProfilePoint& p) { return v < p.z; });
+            const std::size_t k = static_cast<std::size_t>(it - profile.begin()) - 1;
+            const ProfilePoint& a = profile[k];
+            const ProfilePoint& b = profile[k + 1];
+            const float span = b.z - a.z;
+            const float t = (z - a.z) / span;
+            const float t2 = t * t, t3 = t2 * t;
+            const float ma = k < profileSlopes.size() ? profileSlopes[k] : 0.0f;
+            const float mb = k + 1 < profileSlopes.size() ? profileSlopes[k + 1] : 0.0f;
+            h = (2 * t3 - 3 * t2 + 1) * a.height + (t3 - 2 * t2 + t) * span * ma + (-2 * t3 + 3 * t2) * b.height + (t3 - t2) * span * mb;
+        }
+    }
+    for (const Bump& bump : bumps) {
+        const float u = (z - bump.z) / (bump.length * 0.5f);
+        if (u > -1.0f && u < 1.0f)
+            h += bump.height * 0.5f * (1.0f + std::cos(Pi * u));
+    }
+    return h;
+}
+
+float CourseFile::GroundHeight(float x, float z) const
+{
+    const float outside = std::fabs(x) - banks.courseWidth * 0.5f;
+    const float bank = outside > 0.0f ? banks.height * Smooth01(outside / std::max(banks.width, 0.001f)) : 0.0f;
+    return ProfileHeight(z) + bank;
+}
+
+int CourseFile::LayerAt(float x, float z) const
+{
+    int layer = 0;
+    for (const PaintRegion& r : paint)
+        if (z >= r.fromZ && z < r.toZ && x >= r.fromX && x < r.toX)
+            layer = r.layer;
+    return layer;
+}
+
+std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, const std::string& file, const PrefabRegistry& prefabs,
+                                                 const TerrainLayerLibrary& library)
+{
+    auto course = std::make_shared<CourseFile>();
+    course->file = "content/" + file;
+    const json root = ReadContentJson(contentDir + "/" + file, course->file);
+    const ContentPath at(course->file);
+    RequireObject(root, at);
+    const std::size_t slash = file.find_last_of('/');
+    const std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    course->sceneName = ReadString(root, "scene", base.substr(0, base.rfind('.')), at);
+
+    // terrain
+    {
+        const ContentPath here = at.Field("terrain");
+        const json& t = RequireObjectMember(root, "terrain", at);
+        course->width = ReadInRange(t, "width", 1.0f, MaxExtent, "a width in metres from 1 to 10000", here);
+        course->length = ReadInRange(t, "length", 1.0f, MaxExtent, "a length in metres from 1 to 10000", here);
+        course->heightmapResolution = ReadIntIn(t, "heightmapResolution", course->heightmapResolution, 2, 1025, here);
+        course->alphamapResolution = ReadIntIn(t, "alphamapResolution", course->alphamapResolution, 1, 1024, here);
+    }
+
+    // profile
+    {
+        const json& list = RequireArray(root, "profile", at);
+        if (list.size() < 2)
+            at.Field("profile").Fail("expected at least two points");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("profile").Index(i);
+            RequireObject(list[i], item);
+            CourseFile::ProfilePoint p;
+            p.z = ReadInRange(list[i], "z", -MaxExtent, MaxExtent, "a distance down the course in metres", item);
+            p.height = ReadInRange(list[i], "height", -MaxExtent, MaxExtent, "a height in metres", item);
+            if (!course->profile.empty() && !(p.z > course->profile.back().z))
+                item.Field("z").Fail("the profile must run down the course: expected a z above the previous point's");
+            course->profile.push_back(p);
+        }
+        course->profileSlopes = MonotoneSlopes(course->profile);
+    }
+
+    if (root.contains("bumps")) {
+        const json& list = RequireArray(root, "bumps", at);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("bumps").Index(i);
+            RequireObject(list[i], item);
+            CourseFile::Bump b;
+            b.z = ReadInRange(list[i], "z", -MaxExtent, MaxExtent, "the bump's centre down the course in metres", item);
+            b.length = ReadFloatIn(list[i], "length", b.length, 0.1f, MaxExtent, item);
+            b.height = ReadFloatIn(list[i], "height", b.height, -MaxExtent, MaxExtent, item);
+            course->bumps.push_back(b);
+        }
+    }
+
+    if (root.contains("banks")) {
+        const ContentPath here = at.Field("banks");
+        const json& b = RequireObject(root["banks"], here);
+        course->banks.courseWidth = ReadFloatIn(b, "courseWidth", course->banks.courseWidth, 0.0f, MaxExtent, here);
+        course->banks.width = ReadFloatIn(b, "width", course->banks.width, 0.0f, MaxExtent, here);
+        course->banks.height = ReadFloatIn(b, "height", course->banks.height, -MaxExtent, MaxExtent, here);
+    }
+
+    // layers and paint
+    std::map<std::string, int> layerIndex;
+    {
+        const json& list = RequireArray(root, "layers", at);
+        if (list.empty())
+            at.Field("layers").Fail("expected at least one terrain layer name");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("layers").Index(i);
+            if (!list[i].is_string())
+                item.Fail("expected a terrain layer name");
+            const std::string name = list[i].get<std::string>();
+            auto it = library.find(name);
+            if (it == library.end())
+                item.Fail("no terrain layer named \"" + name + "\" in content/data/Surfaces.json");
+            if (layerIndex.count(name))
+                item.Fail("\"" + name + "\" is listed twice");
+            layerIndex[name] = static_cast<int>(course->layers.size());
+            course->layers.push_back(it->second);
+        }
+    }
+    if (root.contains("paint")) {
+        const json& list = RequireArray(root, "paint", at);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("paint").Index(i);
+            RequireObject(list[i], item);
+            const std::string name = RequireString(list[i], "layer", "one of the course's layers", item);
+            auto it = layerIndex.find(name);
+            if (it == layerIndex.end())
+                item.Field("layer").Fail("\"" + name + "\" is not one of the course's layers");
+            CourseFile::PaintRegion r;
+            r.layer = it->second;
+            r.fromZ = RequireFloat(list[i], "fromZ", "where the region starts down the course, in metres", item);
+            r.toZ = RequireFloat(list[i], "toZ", "where the region ends down the course, in metres", item);
+            if (!(r.toZ > r.fromZ))
+                item.Field("toZ").Fail("expected a z above fromZ");
+            r.fromX = ReadFloat(list[i], "fromX", r.fromX, item);
+            r.toX = ReadFloat(list[i], "toX", r.toX, item);
+            if (!(r.toX > r.fromX))
+                item.Field("toX").Fail("expected an x above fromX");
+            course->paint.push_back(r);
+        }
+    }
+
+    course->start = ReadPoint(root, "start", *course, at);
+    course->finish = ReadPoint(root, "finish", *course, at);
+    if (!(course->finish.z > course->start.z))
+        at.Field("finish").Field("z").Fail("the finish must lie down the course from the start (a z above start.z)");
+
+    if (root.contains("placements")) {
+        const json& list = RequireArray(root, "placements", at);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("placements").Index(i);
+            const json& o = RequireObject(list[i], item);
+            CourseFile::Placement p;
+            p.prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
+            p.prefabName = p.prefab.name;
+            p.name = ReadString(o, "name", "", item);
+            p.point.z = ReadInRange(o, "z", 0.0f, course->length, "a distance down the course within the terrain (0 to terrain.length)", item);
+            p.point.x = ReadFloat(o, "x", 0.0f, item);
+            if (std::fabs(p.point.x) > course->width * 0.5f)
+                item.Field("x").Fail("off the terrain; expected a value within half the terrain width of 0");
+            p.point.heightOffset = ReadFloatIn(o, "heightOffset", 0.0f, -MaxExtent, MaxExtent, item);
+            p.point.yaw = ReadFloatIn(o, "yaw", 0.0f, -360.0f, 360.0f, item);
+            if (o.contains("y") && !o["y"].is_null()) {
+                p.absoluteHeight = true;
+                p.y = ReadFloatIn(o, "y", 0.0f, -MaxExtent, MaxExtent, item);
+            }
+            p.scale = ReadVector3(o, "scale", p.scale, item);
+            if (!(p.scale.x > 0.0f && p.scale.y > 0.0f && p.scale.z > 0.0f))
+                item.Field("scale").Fail("expected three sizes above 0");
+            p.prop = ReadBool(o, "prop", false, item);
+            course->placements.push_back(std::move(p));
+        }
+    }
+
+    if (root.contains("levelScene")) {
+        const ContentPath here = at.Field("levelScene");
+        const json& c = RequireObject(root["levelScene"], here);
+        CourseFile::ControllerSettings& s = course->controller;
+        s.chunkSize = ReadFloatIn(c, "chunkSize", s.chunkSize, 1.0f, MaxExtent, here);
+        s.activeChunkRadius = ReadIntIn(c, "activeChunkRadius", s.activeChunkRadius, 0, 100000, here);
+        s.useSceneEnvironment = ReadBool(c, "useSceneEnvironment", s.useSceneEnvironment, here);
+        s.smallPropCullDistance = ReadFloatIn(c, "smallPropCullDistance", s.smallPropCullDistance, 0.0f, 1.0e6f, here);
+        s.smallPropMaxExtent = ReadFloatIn(c, "smallPropMaxExtent", s.smallPropMaxExtent, 0.0f, 1.0e6f, here);
+    }
+    return course;
+}
+
+} // namespace Kestova
