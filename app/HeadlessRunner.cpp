@@ -1,4 +1,6 @@
 #include "app/HeadlessRunner.h"
+#include "app/SessionPlayer.h"
+#include "game/flow/GameController.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "startup/overlay/ISystemMessage.h"
 #include "startup/overlay/Overlay.h"
 #include "startup/overlay/SystemMessage.h"
+#include "persistence/SaveController.h"
 
 namespace Kestova {
 
@@ -137,6 +140,32 @@ int RunHeadless(const RunOptions& options)
     }
     if (!ready)
         Say(fmt::format("[{:7.3f} s] the game scene is not ready yet", engine.unscaledTime));
+    const int runs = options.runs >= 0 ? options.runs : (options.seconds > 0.0 ? 0 : 3);
+    if (ready && runs > 0 && !GameController::Instance())
+        Say(fmt::format("[{:7.3f} s] the game scene has no game controller: nothing to play", engine.unscaledTime));
+    if (ready && runs > 0 && GameController::Instance()) {
+        SessionPlayer player(engine, options.seed, options.frameDt);
+        int played = 0, earned = 0;
+        float best = 0.0f;
+        std::string error;
+        const bool ok = player.Play(runs, [&](const PlayedRun& run) {
+            ++played;
+            earned += run.reward;
+            best = run.bestDistance;
+            Say(fmt::format("[{:7.3f} s] run {}: {:.1f} m, reward {} coins, best {:.1f} m{}, wallet {} coins, {} gems", engine.unscaledTime,
+                            run.number, run.distance, run.reward, run.bestDistance, run.levelCompleted ? ", level complete" : "",
+                            CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems)));
+        }, error);
+        Say(fmt::format("[{:7.3f} s] session: {} run{}, {} coins earned, best {:.1f} m", engine.unscaledTime, played, played == 1 ? "" : "s",
+                        earned, best));
+        if (!ok) {
+            std::fprintf(stderr, "kestova: %s\n", error.c_str());
+            engine.SetApplicationPause(true);
+            engine.NotifyQuit();
+            return 1;
+        }
+        SaveController::Save(true, false);
+    }
     // The session ends as a phone app is closed: it goes to the background (which writes what is
     // unsaved), then quits; the engine's teardown finishes the queued writes.
     engine.SetApplicationPause(true);

@@ -15,9 +15,12 @@ struct RunOptions {
     double startupLimit = 120.0; // s of game time the start may take before it counts as stuck
     Platform::ScreenOptions screen; // size and safe area of the pretend screen
     bool offline = false;           // leave the connection check out
+    int runs = -1;                  // attempts to play once the game scene is ready; -1 = 3, or none with `seconds`
+    unsigned seed = 0x4B657374u;    // varies the aim of the played attempts
 };
 
-// Boots the loading scene and runs frames on a simulated clock. Returns the process exit code.
+// Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the
+// selected level. Returns the process exit code.
 int RunHeadless(const RunOptions& options);
 
 } // namespace Kestova

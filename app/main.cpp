@@ -17,6 +17,10 @@ int main(int argc, char** argv)
         ->type_name("S")
         ->check(CLI::PositiveNumber);
     app.add_option("--frame-dt", options.frameDt, "Frame time of the simulated clock")->type_name("S")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--runs", options.runs, "Attempts to play once the game is ready (default 3, none with --seconds)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N");
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
     std::string screen, safeArea;

@@ -35,14 +35,20 @@ expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$wo
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
-expect_text "$work/out" "modules Save Controller, Currencies, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
+expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
     "every authored module started, the save module first"
 expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
     "the pre-initialisers created the screen services"
 expect_text "$work/err" "[Initializer]: Found 2 pre-initializable component(s)." "--verbose writes the start-up log"
-expect_text "$work/err" '[ProjectInitSettings]: All 8 modules initialized.' "--verbose writes the module log"
+expect_text "$work/err" '[ProjectInitSettings]: All 9 modules initialized.' "--verbose writes the module log"
 expect_text "$work/out" "wallet: 0 coins, 3 gems" "a new player starts with the authored balances"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
+expect_text "$work/out" "run 3: " "a session plays three attempts by default"
+expect_text "$work/out" "session: 3 runs" "the session ends with its summary"
+earned=$(sed -n 's/.*session: 3 runs, \([0-9]*\) coins earned.*/\1/p' "$work/out")
+expect_exit 0 "a second session" "$kestova" --headless --offline --data-dir "$work/data" --runs 1
+expect_text "$work/out" "wallet: $earned coins, 3 gems" "the second session starts with the first one's earnings"
+expect_text "$work/out" "session: 1 run," "--runs sets the number of attempts"
 
 expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02
 expect_text "$work/out" "session ended after 5.000 s" "the session runs for the game time asked"

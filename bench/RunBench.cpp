@@ -1,0 +1,202 @@
+// A whole run of the first level with the car, headless, from launch to rest: how much faster
+// than real time it simulates, what the game's own work costs on top of the physics step, how
+// many heap allocations a frame and a fixed step make once the run is under way, and the peak
+// memory of the process.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "content/GameContent.h"
+#include "game/flow/GameController.h"
+#include "game/player/PlayerController.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "startup/GameLoading.h"
+#include "startup/network/NetworkCheck.h"
+
+// The replaced operators pair malloc with free themselves; GCC cannot see that across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every heap allocation of the process is counted; the bench reads the counter around frames.
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+using namespace Platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Brackets the physics step (priority -100) and marks the end of each whole fixed step.
+struct Probe {
+    Clock::time_point physicsStart;
+    double physicsSeconds = 0.0;
+    long long stepStartAllocations = 0;
+    long long fixedAllocations = 0;
+    long long fixedSteps = 0;
+    bool counting = false;
+};
+
+class Bracket : public EngineSystem {
+public:
+    Bracket(Probe& probe, int priority) : probe(probe), priority(priority) {}
+    void FixedStep(float) override
+    {
+        if (priority < -100) {
+            probe.physicsStart = Clock::now();
+        } else if (priority == INT_MAX) {
+            if (probe.counting) {
+                probe.fixedAllocations += allocations.load() - probe.stepStartAllocations;
+                ++probe.fixedSteps;
+            }
+        } else {
+            probe.physicsSeconds += Seconds(Clock::now() - probe.physicsStart);
+        }
+    }
+    int Priority() const override { return priority; }
+
+private:
+    Probe& probe;
+    int priority;
+};
+
+// The first fixed update of every step: the start of a fixed step's allocations.
+class StepStart : public Behaviour {
+public:
+    Probe* probe = nullptr;
+    void FixedUpdate() override
+    {
+        if (probe)
+            probe->stepStartAllocations = allocations.load();
+    }
+};
+
+template <class F> bool TickUntil(Engine& engine, double limit, F&& done)
+{
+    const double end = engine.unscaledTime + limit;
+    while (engine.unscaledTime < end) {
+        if (done())
+            return true;
+        engine.Tick(1.0 / 60.0);
+    }
+    return done();
+}
+
+void BM_RunLevel1(benchmark::State& state)
+{
+    Kestova::NetworkCheck::SetOffline(true);
+    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0;
+    long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Probe probe;
+        Engine engine;
+        Bracket before(probe, -101), after(probe, -99), end(probe, INT_MAX);
+        engine.AddSystem(&before);
+        engine.AddSystem(&after);
+        engine.AddSystem(&end);
+        auto* first = GameObject::Create("Step Probe");
+        first->AddComponent<StepStart>()->probe = &probe;
+        engine.Scenes().DontDestroyOnLoad(first);
+        engine.Scenes().SetBuildList(content->BuildList());
+        engine.Scenes().LoadScene(0);
+        const bool ready = TickUntil(engine, 120.0, [] {
+            auto* game = Kestova::GameController::Instance();
+            auto* player = game ? game->Character() : nullptr;
+            return player && game->IsLevelReady() && player->State() == Kestova::CharacterState::Idle;
+        });
+        if (!ready) {
+            state.SkipWithError("the game did not reach the start of an attempt");
+            break;
+        }
+        auto* game = Kestova::GameController::Instance();
+        auto* player = game->Character();
+        game->BeginAimPhase();
+        engine.Tick(1.0 / 60.0);
+        game->Launch(0.75f, 0.75f, 0.0f);
+        // Settle into the run before counting: the first frames build per-run state.
+        TickUntil(engine, 1.0, [] { return false; });
+        state.ResumeTiming();
+
+        probe.physicsSeconds = 0.0;
+        probe.counting = true;
+        const double startTime = engine.time;
+        const auto start = Clock::now();
+        long long runFrames = 0, runAllocations = 0;
+        while (player->State() == Kestova::CharacterState::Launched && engine.time - startTime < 600.0) {
+            const long long before = allocations.load();
+            engine.Tick(1.0 / 60.0);
+            runAllocations += allocations.load() - before;
+            ++runFrames;
+        }
+        const double elapsed = Seconds(Clock::now() - start);
+        state.PauseTiming();
+        probe.counting = false;
+        simulated += engine.time - startTime;
+        wall += elapsed;
+        physics += probe.physicsSeconds;
+        frames += runFrames;
+        frameAllocations += runAllocations;
+        fixedAllocations += probe.fixedAllocations;
+        fixedSteps += probe.fixedSteps;
+        distance += player->DistanceTraveled();
+        engine.RemoveSystem(&before);
+        engine.RemoveSystem(&after);
+        engine.RemoveSystem(&end);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["run_s"] = simulated / n;
+    state.counters["distance_m"] = distance / n;
+    state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["game_over_physics"] = physics > 0.0 ? (wall - physics) / physics : 0.0;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(frameAllocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_fixed_step"] = fixedSteps ? static_cast<double>(fixedAllocations) / static_cast<double>(fixedSteps) : 0.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_RunLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
