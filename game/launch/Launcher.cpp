@@ -95,9 +95,10 @@ void Launcher::ApplyUpgradeVisual()
     }
     if (!upgrade)
         return;
-    // A damaged record can hold any level: start at the last stage that exists.
+    // A damaged record can hold any level: start inside the stages, below 0 being stage 0 as the
+    // upgrade itself reads it.
     const int last = upgrade->UpgradesCount() - 1;
-    for (int level = std::min(upgrade->UpgradeLevel(), last); level >= 0; --level) {
+    for (int level = std::min(std::max(upgrade->UpgradeLevel(), 0), last); level >= 0; --level) {
         const Upgrades::LauncherPowerStage* stage = upgrade->GetStage(level);
         if (stage && stage->visualPrefab) {
             SetPermanentVisual(stage->visualPrefab);

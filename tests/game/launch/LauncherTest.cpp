@@ -20,22 +20,26 @@ TEST_F(LauncherTest, TheSlingshotLaunchesAlongItsAim)
     struct Case {
         const char* name;
         float tension, angle01, side;
-        float launcherYaw; // degrees
+        float launcherYaw;   // degrees
+        float launcherPitch; // degrees, negative is nose up
         LaunchTest::Shot expected;
     };
     const Case cases[] = {
-        {"at rest", 0.0f, 0.0f, 0.0f, 0.0f, {8.0f, 20.0f, 0.0f}},
-        {"half", 0.5f, 0.5f, 0.0f, 0.0f, {14.0f, 32.5f, 0.0f}},
-        {"full", 1.0f, 1.0f, 0.0f, 0.0f, {20.0f, 45.0f, 0.0f}},
-        {"side +1", 1.0f, 1.0f, 1.0f, 0.0f, {20.0f, 45.0f, 20.0f}},
-        {"side -1", 1.0f, 1.0f, -1.0f, 0.0f, {20.0f, 45.0f, -20.0f}},
-        {"beyond the ranges", 3.0f, -2.0f, -7.0f, 0.0f, {20.0f, 20.0f, -20.0f}},
-        {"turned launcher", 0.5f, 0.5f, 0.5f, 90.0f, {14.0f, 32.5f, 100.0f}},
+        {"at rest", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, {8.0f, 20.0f, 0.0f}},
+        {"half", 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, {14.0f, 32.5f, 0.0f}},
+        {"full", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, {20.0f, 45.0f, 0.0f}},
+        {"side +1", 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, {20.0f, 45.0f, 20.0f}},
+        {"side -1", 1.0f, 1.0f, -1.0f, 0.0f, 0.0f, {20.0f, 45.0f, -20.0f}},
+        {"beyond the ranges", 3.0f, -2.0f, -7.0f, 0.0f, 0.0f, {20.0f, 20.0f, -20.0f}},
+        {"turned launcher", 0.5f, 0.5f, 0.5f, 90.0f, 0.0f, {14.0f, 32.5f, 100.0f}},
+        // Elevation and yaw are taken about the launcher's own axes.
+        {"tilted launcher", 1.0f, 1.0f, 0.0f, 0.0f, -10.0f, {20.0f, 55.0f, 0.0f}},
+        {"tilted launcher, side +1", 1.0f, 1.0f, 1.0f, 0.0f, -10.0f, {20.0f, 54.26697f, 24.46336f}},
     };
     SlingshotLauncher* sling = MakeSlingshot(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sling->transform().SetRotation(QuaternionMath::Euler(0.0f, c.launcherYaw, 0.0f));
+        sling->transform().SetRotation(QuaternionMath::Euler(c.launcherPitch, c.launcherYaw, 0.0f));
         sling->SetAim(c.tension, c.angle01, c.side);
         sling->Release(); // keeps the released aim
         const LaunchTest::Shot shot = Measure(sling->GetLaunchVelocity());
@@ -64,17 +68,24 @@ TEST_F(LauncherTest, ThePullDrawsThePlayerBackAgainstTheAim)
 TEST_F(LauncherTest, TheTimingLauncherShootsAtItsFixedAngleAboveTheWorldHorizontal)
 {
     auto* launcher = GameObject::Create("Timing")->AddComponent<TimingLauncher>();
-    launcher->transform().SetRotation(QuaternionMath::Euler(0.0f, -30.0f, 0.0f));
     struct Case {
         float power;
+        float pitch; // degrees, negative is nose up
         float speed;
+        float elevation;
     };
-    for (const Case c : {Case{1.0f, 20.0f}, Case{0.0f, 8.0f}, Case{0.5f, 14.0f}, Case{4.0f, 20.0f}}) {
-        SCOPED_TRACE(c.power);
+    const Case cases[] = {
+        {1.0f, 0.0f, 20.0f, 35.0f}, {0.0f, 0.0f, 8.0f, 35.0f}, {0.5f, 0.0f, 14.0f, 35.0f}, {4.0f, 0.0f, 20.0f, 35.0f},
+        // Tilted nose up by 10 degrees: the 35 degrees are added against the world's up, not its own.
+        {1.0f, -10.0f, 20.0f, 41.58381f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.power << " pitch " << c.pitch);
+        launcher->transform().SetRotation(QuaternionMath::Euler(c.pitch, -30.0f, 0.0f));
         launcher->SetPower(c.power);
         const LaunchTest::Shot shot = Measure(launcher->GetLaunchVelocity());
         EXPECT_NEAR(shot.speed, c.speed, 1e-4f);
-        EXPECT_NEAR(shot.elevation, 35.0f, 1e-3f);
+        EXPECT_NEAR(shot.elevation, c.elevation, 1e-3f);
         EXPECT_NEAR(shot.yaw, -30.0f, 1e-3f);
     }
 }
@@ -204,6 +215,7 @@ TEST_F(LauncherTest, AtStartTheHighestBoughtStageWithAVisualDressesTheLauncher)
         {"the current stage has one", {true, false, true}, 2, "Stage2"},
         {"a lower stage has one", {false, true, false}, 2, "Stage1"},
         {"a damaged level above the stages", {false, true, false}, 1000000000, "Stage1"},
+        {"a damaged level below 0 is stage 0", {true, true, false}, -3, "Stage0"},
         {"no stage has one", {false, false, false}, 2, "DefaultVisual"},
         {"nothing bought yet", {false, true, true}, 0, "DefaultVisual"},
     };
