@@ -263,9 +263,26 @@ void SoundService::Advance(float unscaledSeconds)
     if (!(unscaledSeconds > 0.0f))
         return;
     ++step;
-    // A snapshot: fade callbacks may create or destroy sources.
-    auto snapshot = sources;
-    for (auto& source : snapshot)
+    // A snapshot: fade callbacks may create or destroy sources. The snapshot's storage is kept
+    // between frames (a nested call, which nothing makes today, takes a copy of its own).
+    if (advancing) {
+        auto snapshot = sources;
+        for (auto& source : snapshot)
+            if (!source->IsDestroyed())
+                source->Step(unscaledSeconds, step);
+        return;
+    }
+    struct Guard {
+        SoundService& s;
+        ~Guard()
+        {
+            s.stepping.clear();
+            s.advancing = false;
+        }
+    } guard{*this};
+    advancing = true;
+    stepping.assign(sources.begin(), sources.end());
+    for (auto& source : stepping)
         if (!source->IsDestroyed())
             source->Step(unscaledSeconds, step);
 }

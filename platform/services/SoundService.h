@@ -132,6 +132,8 @@ private:
     RecordLog<MusicRecord> music;
     std::vector<std::shared_ptr<SoundHandle::Loop>> loops;
     std::vector<std::shared_ptr<MusicSource>> sources;
+    std::vector<std::shared_ptr<MusicSource>> stepping; // the per-frame snapshot's storage
+    bool advancing = false;
     MusicSource* firstSource = nullptr;
     MusicSource* active = nullptr;
     std::uint64_t step = 0;

@@ -94,12 +94,24 @@ Frame ChildFrame(const Frame& parent, const RectTransform& rt)
 // parent rectangle; a root canvas is its own parent rectangle.
 Frame FrameOf(const GameObject& go, bool self = true)
 {
-    std::vector<const GameObject*> chain; // go first
+    // Layout reads this every frame: hierarchies of usual depth are walked without the heap.
+    constexpr std::size_t InlineDepth = 48;
+    const GameObject* inlineChain[InlineDepth];
+    std::vector<const GameObject*> deepChain;
+    std::size_t depth = 0;
     for (const GameObject* p = &go; p; p = p->ParentObject())
-        chain.push_back(p);
-    std::size_t start = chain.size();
+        ++depth;
+    const GameObject** chain = inlineChain;
+    if (depth > InlineDepth) {
+        deepChain.resize(depth);
+        chain = deepChain.data();
+    }
+    std::size_t n = 0; // go first
+    for (const GameObject* p = &go; p; p = p->ParentObject())
+        chain[n++] = p;
+    std::size_t start = n;
     Frame f;
-    for (std::size_t i = chain.size(); i-- > 0;)
+    for (std::size_t i = n; i-- > 0;)
         if (const Canvas* c = chain[i]->GetComponent<Canvas>()) {
             f = RootFrame(*chain[i], *c);
             start = i;
