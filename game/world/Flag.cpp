@@ -19,12 +19,17 @@ void Flag::Show(Platform::Vector3 position, Platform::Vector3 forward)
     gameObject().SetActive(true);
     raiseTweenCase.Kill();
     if (model) {
-        Platform::Transform* target = model;
         const Platform::Quaternion hidden = Platform::QuaternionMath::Euler(hiddenEuler);
-        target->SetLocalRotation(hidden);
+        model->SetLocalRotation(hidden);
+        // The model may be destroyed before the flag: the raise ends with it.
+        const Platform::Ref<Platform::Transform> target(model);
         raiseTweenCase = Platform::TweenService::DoQuaternion(hidden, Platform::QuaternionMath::Identity(), raiseDuration,
-                                                              [target](Platform::Quaternion q) { target->SetLocalRotation(q); })
-                             .SetEase(raiseEasing);
+                                                              [target](Platform::Quaternion q) {
+                                                                  if (Platform::Transform* t = target.Get())
+                                                                      t->SetLocalRotation(q);
+                                                              })
+                             .SetEase(raiseEasing)
+                             .LinkTo([target] { return target.Get() != nullptr; });
     }
     Platform::SoundService::PlaySound(RaiseSound, 1.0f);
 }

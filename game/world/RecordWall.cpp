@@ -171,12 +171,16 @@ void RecordWall::PlayReveal()
         meshRenderer->SetPropertyBlock(*propertyBlock);
         return;
     }
-    revealTweenCase = Platform::TweenService::DoFloat(0.0f, 1.0f, revealDuration, [this](float value) {
-                          if (!meshRenderer)
+    const Platform::Ref<Platform::MeshRenderer> renderer = meshRenderer;
+    revealTweenCase = Platform::TweenService::DoFloat(0.0f, 1.0f, revealDuration, [this, renderer](float value) {
+                          Platform::MeshRenderer* r = renderer.Get();
+                          if (!r)
                               return;
                           propertyBlock->SetFloat(RevealProperty, value);
-                          meshRenderer->SetPropertyBlock(*propertyBlock);
-                      }).SetEase(revealEasing);
+                          r->SetPropertyBlock(*propertyBlock);
+                      })
+                          .SetEase(revealEasing)
+                          .LinkTo([renderer] { return renderer.Get() != nullptr; });
 }
 
 void RecordWall::StopReveal()

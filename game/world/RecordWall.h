@@ -73,7 +73,7 @@ private:
     Platform::Vector3 originForward{0.0f, 0.0f, 1.0f};
     std::string levelId;
     std::shared_ptr<Platform::Mesh> mesh;
-    Platform::MeshRenderer* meshRenderer = nullptr;
+    Platform::Ref<Platform::MeshRenderer> meshRenderer; // empties if the renderer goes first
     std::shared_ptr<Platform::MaterialPropertyBlock> propertyBlock; // shared: the type stays out of this header
     Platform::TweenCase revealTweenCase;
 };

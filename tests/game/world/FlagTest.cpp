@@ -91,4 +91,23 @@ TEST_F(FlagWorld, HideStopsTheRaiseAndAnotherShowStartsFromLying)
     EXPECT_EQ(sound->PlayedCount(), 2u);
 }
 
+TEST_F(FlagWorld, ARaiseNeverOutlivesTheModelOrTheFlag)
+{
+    // The model goes first: the raise ends instead of writing through a dead transform.
+    flag->Show({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 1.0f});
+    engine->Tick(0.02);
+    Platform::Object::DestroyImmediate(&flag->model->gameObject());
+    flag->model = nullptr;
+    engine->Tick(0.02);
+    EXPECT_FALSE(flag->IsRaising());
+
+    // The flag goes mid-raise: nothing steps its raise afterwards.
+    flag->model = &GameObject::Create("Model", &flag->gameObject())->transform();
+    flag->Show({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    engine->Tick(0.02);
+    Platform::Object::DestroyImmediate(&flag->gameObject());
+    EXPECT_EQ(tweens->ActiveCount(), 0);
+    engine->Tick(0.02);
+}
+
 } // namespace FlagTest

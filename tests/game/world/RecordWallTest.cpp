@@ -241,4 +241,29 @@ TEST_F(RecordWallWorld, ColumnCountStaysSaneForOddSettings)
     }
 }
 
+TEST_F(RecordWallWorld, ARevealNeverOutlivesItsRendererOrTheWall)
+{
+    RecordWall* wall = MakeWall();
+    wall->Show({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    wall->ReportDistance(10.0f);
+    Frames(5);
+    // A better run mid-reveal replaces the wipe: one reveal, from 0 again.
+    wall->ReportDistance(20.0f);
+    EXPECT_EQ(tweens->ActiveCount(), 1);
+    EXPECT_EQ(Reveal(*wall), 0.0f);
+
+    // The renderer goes first: the wipe ends instead of writing through it.
+    Platform::Object::DestroyImmediate(wall->GetComponent<Platform::MeshRenderer>());
+    Frames(1);
+    EXPECT_FALSE(wall->IsRevealing());
+
+    // The wall goes mid-reveal: its wipe goes with it.
+    RecordWall* other = MakeWall("Level_02");
+    other->ReportDistance(5.0f);
+    ASSERT_TRUE(other->IsRevealing());
+    Platform::Object::DestroyImmediate(&other->gameObject());
+    EXPECT_EQ(tweens->ActiveCount(), 0);
+    Frames(1);
+}
+
 } // namespace RecordWallTest
