@@ -193,7 +193,7 @@ void PlayerController::ProbeGround()
         groundNormal = hit.normal;
     } else {
         grounded = false;
-        groundCollider = nullptr;
+        groundCollider.Reset();
         groundMaterial = nullptr;
         groundNormal = WorldUp;
     }
@@ -371,6 +371,9 @@ void PlayerController::EnterWater(IWaterVolume& volume)
     if (body)
         body->SetUseGravity(false);
     OnSplashed.Invoke(splashPosition);
+    // A subscriber may already have ended or reset the run.
+    if (state != CharacterState::Sinking)
+        return;
     sinkTweenCase.Kill();
     sinkTweenCase = Platform::TweenService::DelayedCall(volume.FinishDelay(), [this] { FinishRun(); }, false);
 }
@@ -490,7 +493,20 @@ float PlayerController::DistanceTraveled() const
 
 bool PlayerController::CanFly() const { return currentVehicle && currentVehicle->canFly; }
 
-Vector2 PlayerController::MoveValue() const { return moveInput ? moveInput->GetMoveValue() : Vector2(0.0f); }
+void PlayerController::SetMoveInput(IMoveInput* input)
+{
+    moveInput = input;
+    auto* object = dynamic_cast<Platform::Object*>(input);
+    moveInputObject = object;
+    moveInputIsObject = object != nullptr;
+}
+
+Vector2 PlayerController::MoveValue() const
+{
+    if (!moveInput || (moveInputIsObject && !moveInputObject))
+        return Vector2(0.0f);
+    return moveInput->GetMoveValue();
+}
 
 float PlayerController::GetCourseAngle(Vector3 heading) const
 {
@@ -614,8 +630,6 @@ void DropObject(Platform::Transform* t)
 
 void PlayerController::SetPermanentVisual(const Platform::Prefab& prefab)
 {
-    if (activeVisual && defaultVisualRoot && &activeVisual->transform() == defaultVisualRoot)
-        activeVisual = nullptr;
     DropObject(defaultVisualRoot);
     defaultVisualRoot = nullptr;
     if (prefab && visualAnchor) {
@@ -628,7 +642,7 @@ void PlayerController::SetPermanentVisual(const Platform::Prefab& prefab)
         if (defaultVisualRoot)
             FitToVehicleVisual(defaultVisualRoot, true);
         else
-            activeVisual = nullptr;
+            ClearActiveVisual();
     }
 }
 
@@ -649,7 +663,16 @@ void PlayerController::SwapVisual(const Platform::Prefab& overrideTemplate, bool
     if (model)
         FitToVehicleVisual(model, riderShown);
     else
-        activeVisual = nullptr; // the old override's component is going away
+        ClearActiveVisual(); // the old override's component is going away
+}
+
+void PlayerController::ClearActiveVisual()
+{
+    if (!activeVisual)
+        return;
+    activeVisual = nullptr;
+    // Readers of the old model's points (the launcher's rope point) must let go of them.
+    OnVisualChanged.Invoke();
 }
 
 void PlayerController::SetVisualPose(float yaw, float vehicleRoll, float riderRoll, float pitch)
@@ -702,11 +725,12 @@ void PlayerController::ApplyPermanentUpgradeVisual()
 
 void PlayerController::OnEffectActivated(const std::string& /*effectId*/)
 {
-    if (!effectFlashRenderer)
+    Platform::Renderer* renderer = effectFlashRenderer.Get();
+    if (!renderer)
         return;
     if (!effectFlashMaterial) {
-        effectFlashRenderer->material();
-        effectFlashMaterial = effectFlashRenderer->sharedMaterial;
+        renderer->material();
+        effectFlashMaterial = renderer->sharedMaterial;
         if (!effectFlashMaterial)
             return;
         effectFlashOriginalColor = effectFlashMaterial->GetColor("_Color");
@@ -739,12 +763,17 @@ void PlayerController::UpdateCameraTarget(float deltaTime)
     const Platform::Transform& self = transform();
     const Vector3 f = Flat(self.forward());
     const Vector3 v = Flat(Velocity());
+    // Holding keeps the yaw as it is: it already carries the behaviour's offset, and adding the
+    // offset again every frame would turn the camera for as long as the hold lasts.
     float desired = cameraYaw;
+    bool heading = true;
     if ((!activeBehavior || !activeBehavior->CameraHeadingFromVelocity()) && glm::dot(f, f) > CameraHeadingMinFlat)
         desired = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
     else if (glm::dot(v, v) > CameraHeadingMinSpeed * CameraHeadingMinSpeed)
         desired = std::atan2(v.x, v.z) * Mathf::Rad2Deg;
-    if (activeBehavior)
+    else
+        heading = false;
+    if (activeBehavior && heading)
         desired += activeBehavior->CameraYawOffset();
 
     if (deltaTime > 0.0f) {

@@ -69,7 +69,8 @@ public:
     float characterHeight = 1.8f;                     // m above the seat for the capsule
     RopePointBehavior* ropePoint = nullptr;           // used when the model has none
     float upgradeFocusPadding = 1.0f;
-    Platform::Renderer* effectFlashRenderer = nullptr;
+    // May sit on the default model, which a bought model replaces.
+    Platform::Ref<Platform::Renderer> effectFlashRenderer;
     Platform::Color effectFlashColor{1.0f, 1.0f, 1.0f, 1.0f};
     float cameraYawSmoothTime = 0.4f; // s
     float cameraYawDeadZone = 5.0f;   // degrees ignored
@@ -100,7 +101,7 @@ public:
     void SetAimPull(Platform::Vector3 offset, Platform::Quaternion rotation);
     virtual void CancelAim();
     virtual void Launch(Platform::Vector3 launchVelocity);
-    void SetMoveInput(IMoveInput* input) { moveInput = input; }
+    void SetMoveInput(IMoveInput* input);
     // Ends the run in any state; also the completion of sinking.
     void FinishRun();
 
@@ -142,7 +143,7 @@ public:
     MovementBehavior* DefaultBehavior() const { return defaultBehavior.get(); }
     const std::shared_ptr<VehicleData>& CurrentVehicle() const { return currentVehicle; }
     bool IsGrounded() const { return grounded; }
-    Platform::Collider* GroundCollider() const { return groundCollider; }
+    Platform::Collider* GroundCollider() const { return groundCollider.Get(); }
     const std::shared_ptr<Platform::PhysicsMaterial>& GroundSurfaceMaterial() const { return groundMaterial; }
     Platform::Vector3 GroundPoint() const { return groundPoint; }
     Platform::Vector3 GroundNormal() const { return groundNormal; }
@@ -196,6 +197,7 @@ private:
     void FitCapsule(float top);
     void ApplyPermanentUpgradeVisual();
     Platform::Transform* ModelInUse() const;
+    void ClearActiveVisual();
 
     Platform::Rigidbody* body = nullptr;
     Platform::CapsuleCollider* capsule = nullptr;
@@ -204,10 +206,14 @@ private:
     Platform::Transform* activeVisualOverride = nullptr;
     VehicleVisualBehavior* activeVisual = nullptr;
     IMoveInput* moveInput = nullptr;
+    // Set when the input is a scene object: it may be destroyed before the player.
+    Platform::Ref<Platform::Object> moveInputObject;
+    bool moveInputIsObject = false;
 
     CharacterState state = CharacterState::Idle;
     bool grounded = false;
-    Platform::Collider* groundCollider = nullptr;
+    // A Ref: the ground may be broken and destroyed before the next probe.
+    Platform::Ref<Platform::Collider> groundCollider;
     std::shared_ptr<Platform::PhysicsMaterial> groundMaterial;
     Platform::Vector3 groundPoint{0.0f};
     Platform::Vector3 groundNormal{0.0f, 1.0f, 0.0f};

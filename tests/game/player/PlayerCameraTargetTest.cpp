@@ -85,6 +85,15 @@ TEST_F(PlayerCameraTargetTest, NoseUpTakesTheHeadingFromTheFlatVelocityOrHolds)
     LaunchTurned(QM::Euler(-80.0f, 0.0f, 0.0f), {1.9f, 5.0f, 0.0f});
     Steps(150);
     EXPECT_NEAR(player->CameraYaw(), 0.0f, 1e-4f);
+    Platform::Object::DestroyImmediate(&player->gameObject());
+
+    // The hold keeps the yaw even with a behaviour's yaw offset: the held yaw already has it.
+    vehicle->yawOffset = 30.0f;
+    LaunchTurned(QM::Euler(-80.0f, 0.0f, 0.0f), {1.9f, 5.0f, 0.0f});
+    Steps(150);
+    const float held = player->CameraYaw();
+    Steps(150);
+    EXPECT_NEAR(player->CameraYaw(), held, 1e-3f);
 }
 
 TEST_F(PlayerCameraTargetTest, BehaviourCanAskForVelocityHeadingAndAddAYawOffset)

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/launch/IMoveInput.h"
 #include "game/player/IWaterVolume.h"
 #include "game/player/VisualOnlyVehicleData.h"
 #include "platform/math/QuaternionMath.h"
@@ -171,6 +172,14 @@ TEST_F(PlayerControllerTest, FinishingAnotherWayWhileSinkingCancelsTheDelayedFin
     player->EnterWater(water);
     player->FinishRun();
     Steps(40);
+    EXPECT_EQ(finished, 1);
+
+    // A splash subscriber that starts the next attempt at once: the old water must not end it.
+    player->OnSplashed.Add([this](Vector3) { player->ResetToStart({0.0f, 50.0f, 0.0f}, Identity); });
+    LaunchInVoid({0.0f, 0.0f, 10.0f});
+    player->EnterWater(water);
+    Steps(40);
+    EXPECT_EQ(player->State(), CharacterState::Idle);
     EXPECT_EQ(finished, 1);
 }
 
@@ -491,6 +500,17 @@ TEST_F(PlayerControllerTest, GroundProbeSeesGroundButNotTriggersPickupsOrItself)
         }
         EXPECT_NEAR(player->GroundNormal().y, 1.0f, 1e-5f);
     }
+
+    // Ground destroyed under the player (a broken crate) before the next probe: track marks asked
+    // for in a frame without a fixed step must not reach the dead collider.
+    player->ResetToStart({0.0f, 0.0f, 0.0f}, Identity);
+    Steps(1);
+    ASSERT_EQ(player->GroundCollider(), ground->GetComponent<Platform::BoxCollider>());
+    Platform::Object::DestroyImmediate(ground);
+    EXPECT_EQ(player->GroundCollider(), nullptr);
+    std::vector<Kestova::TrackContact> contacts(1);
+    EXPECT_EQ(player->GetTrackContacts(contacts), 1);
+    EXPECT_FALSE(contacts[0].IsOnTerrain);
 }
 
 TEST_F(PlayerControllerTest, CollisionsReachTheBehaviourOnlyWhileLaunched)
@@ -543,6 +563,23 @@ TEST_F(PlayerControllerTest, TrackContactsAreProjectedOntoTheGroundPlane)
     EXPECT_NEAR(contacts[1].Point.y, 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(contacts[1].Width, 0.25f);
     EXPECT_EQ(visual->BoostPoints().size(), 4u) << "flames go to the track points without boost points";
+}
+
+// A steering stick as the UI builds it: a scene component.
+class TestStick : public Platform::Behaviour, public Kestova::IMoveInput {
+public:
+    Platform::Vector2 GetMoveValue() const override { return {0.5f, 0.0f}; }
+};
+
+TEST_F(PlayerControllerTest, MoveValueComesFromTheStickWhileItExists)
+{
+    Spawn();
+    EXPECT_EQ(player->MoveValue(), Platform::Vector2(0.0f));
+    auto* stickObject = Platform::GameObject::Create("Stick");
+    player->SetMoveInput(stickObject->AddComponent<TestStick>());
+    EXPECT_EQ(player->MoveValue(), Platform::Vector2(0.5f, 0.0f));
+    Platform::Object::DestroyImmediate(stickObject); // the page holding it went away
+    EXPECT_EQ(player->MoveValue(), Platform::Vector2(0.0f));
 }
 
 TEST_F(PlayerControllerTest, MissingDefaultVehicleIsReportedAndTheRunStillWorks)

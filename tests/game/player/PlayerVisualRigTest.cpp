@@ -231,6 +231,31 @@ TEST_F(PlayerVisualRigTest, EffectFlashPeaksAndReturnsToTheBaseColour)
     EXPECT_NEAR(renderer->material().GetColor("_Color").r, 0.2f, 1e-4f);
     EXPECT_NEAR(renderer->material().GetColor("_Color").g, 0.2f, 1e-4f);
     EXPECT_EQ(renderer->sharedMaterial->GetColor("_Color").r, renderer->material().GetColor("_Color").r);
+
+}
+
+TEST_F(PlayerVisualRigTest, FlashRendererOnAReplacedModelIsForgotten)
+{
+    // The scene wires the flash to a renderer of the default model, which a bought model replaces
+    // before the first flash.
+    SpawnPlayer();
+    player->effectFlashRenderer = player->defaultVisualRoot->GetChild(0)->gameObject().AddComponent<Platform::MeshRenderer>();
+    player->SetPermanentVisual(ModelPrefab("Bought", {1.0f, 1.0f, 1.0f}, {}, false));
+    Steps(1);
+    player->OnEffectActivated("turbo");
+    Steps(20);
+    EXPECT_FALSE(player->effectFlashRenderer);
+}
+
+TEST_F(PlayerVisualRigTest, LosingTheModelInUseIsReportedSoRopePointReadersLetGo)
+{
+    SpawnPlayer();
+    int changes = 0;
+    player->OnVisualChanged.Add([&changes] { ++changes; });
+    player->SetPermanentVisual(Platform::Prefab{});
+    EXPECT_EQ(player->ActiveVisual(), nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(player->RopePoint(), player->ropePoint);
 }
 
 } // namespace
