@@ -35,7 +35,13 @@ Quaternion Transposer::TargetFrame(const Transform& target, Vector3 cameraPositi
         const Vector3 flat(toTarget.x, 0.0f, toTarget.z);
         if (VectorMath::SqrMagnitude(flat) < 1e-8f)
             return previousFrame;
-        return QuaternionMath::LookRotation(VectorMath::Normalize(flat), WorldUp);
+        const Quaternion towards = QuaternionMath::LookRotation(VectorMath::Normalize(flat), WorldUp);
+        // Turned so the offset's own bearing lands on the camera's current one: otherwise a
+        // sideways offset carries the camera round a still target every frame.
+        const Vector3 away(-followOffset.x, 0.0f, -followOffset.z);
+        if (VectorMath::SqrMagnitude(away) < 1e-8f)
+            return towards;
+        return towards * QuaternionMath::Inverse(QuaternionMath::LookRotation(VectorMath::Normalize(away), WorldUp));
     }
     }
     return QuaternionMath::Identity();

@@ -26,9 +26,12 @@ void VirtualCamera::MoveToTopOfPrioritySubqueue()
 
 void VirtualCamera::OnEnable()
 {
-    // A camera just enabled is not live yet: its first update snaps.
-    previousStateValid = false;
-    if (CameraSystem* s = CameraSystem::ForCurrentEngine())
+    // A camera no brain shows snaps on its first update; one still in a brain's picture (say,
+    // toggled off and on within a frame, or the source of a blend) carries on, or the output jumps.
+    CameraSystem* s = CameraSystem::ForCurrentEngine();
+    if (!s || !s->IsLive(*this))
+        previousStateValid = false;
+    if (s)
         s->Register(*this);
 }
 

@@ -81,6 +81,23 @@ TEST_F(TransposerTest, YawDampingTurnsTheOffsetFrameGradually)
     ExpectNear(vcam->State().position, {-10, 0, 0}, 1e-3f);
 }
 
+TEST_F(TransposerTest, SimpleFollowKeepsItsBearingToAStillTarget)
+{
+    // The frame turns with the camera-to-target direction, so an offset with a sideways part must
+    // not carry the camera further round every frame.
+    VirtualCamera* vcam = MakeVcam("Start", {0, 0, -20});
+    auto* body = vcam->SetBody<Transposer>();
+    body->bindingMode = Mode::SimpleFollowWithWorldUp;
+    body->followOffset = {1.0f, 2.0f, -10.0f};
+    body->damping = Vector3(0.0f);
+    vcam->SetFollow(MakeTarget({0, 0, 0}));
+    const float reach = std::sqrt(101.0f);
+    Frames();
+    ExpectNear(vcam->State().position, {0, 2, -reach}, 1e-3f);
+    Frames(60);
+    ExpectNear(vcam->State().position, {0, 2, -reach}, 1e-3f);
+}
+
 TEST_F(TransposerTest, LockOnAssignKeepsTheRotationTheTargetHadWhenAssigned)
 {
     VirtualCamera* vcam = MakeVcam("Start");

@@ -1,5 +1,6 @@
 #include "platform/camera/VirtualCamera.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/camera/CameraExtension.h"
@@ -117,6 +118,43 @@ TEST_F(VirtualCameraTest, WithoutATargetOrWithADestroyedOneTheCameraStaysWhereIt
     Frames(10);
     ExpectNear(run->State().position, frozen.position);
     EXPECT_LT(QuaternionMath::Angle(run->State().rotation, frozen.rotation), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace CameraTest;
+using VirtualCameraLiveTest = CameraScene;
+
+// Re-enabling a camera that a brain still shows must not snap it: the output would jump.
+TEST_F(VirtualCameraLiveTest, ReEnablingACameraThatIsStillLiveKeepsItsDamping)
+{
+    VirtualCamera* vcam = MakeVcam("Start");
+    vcam->SetBody<Transposer>(); // damping 1 s per axis
+    Transform* target = MakeTarget({0, 0, 0});
+    vcam->SetFollow(target);
+    Frames();
+    target->SetPosition({0, 0, 3});
+    Frames();
+    const float share = 1.0f - std::exp(-std::log(100.0f) * FrameTime);
+    const float z = -10.0f + 3.0f * share;
+    ExpectNear(vcam->State().position, {0, 0, z}, 1e-4f);
+
+    vcam->SetEnabled(false);
+    vcam->SetEnabled(true);
+    EXPECT_TRUE(vcam->PreviousStateIsValid());
+    Frames();
+    ExpectNear(vcam->State().position, {0, 0, z + (-7.0f - z) * share}, 1e-4f);
+    ExpectNear(Output(), vcam->State().position);
+
+    // Once no brain shows it any more, enabling it again snaps.
+    vcam->SetEnabled(false);
+    Frames();
+    vcam->SetEnabled(true);
+    EXPECT_FALSE(vcam->PreviousStateIsValid());
+    Frames();
+    ExpectNear(vcam->State().position, {0, 0, -7});
 }
 
 } // namespace
