@@ -635,8 +635,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& b)
     // Products of inertia are dropped: the body spins about the frame of its object.
     btVector3 diagonal(std::max(inertia[0][0], 1e-6f), std::max(inertia[1][1], 1e-6f), std::max(inertia[2][2], 1e-6f));
     d.rb->setMassProps(b.isKinematic() ? 0.0f : mass, b.isKinematic() ? btVector3(0, 0, 0) : diagonal);
-    d.rb->setWorldTransform(btTransform(ToBt(bodyRot), ToBt(bodyPos + bodyRot * com)));
-    d.rb->setInterpolationWorldTransform(d.rb->getWorldTransform());
+    PlaceRigidBody(*d.rb, btTransform(ToBt(bodyRot), ToBt(bodyPos + bodyRot * com)));
     // Fast bodies sweep a sphere well inside their smallest extent, so they stop at a surface
     // instead of passing through it within one step.
     if (minExtent > 0.0f && minExtent < 1e29f) {
@@ -666,6 +665,7 @@ void PhysicsWorldImpl::ApplyBodyFlags(Rigidbody& b)
     d.rb->setCollisionFlags(flags);
     if (b.isKinematic()) {
         d.rb->setMassProps(0.0f, btVector3(0, 0, 0));
+        d.rb->updateInertiaTensor();
         d.rb->setActivationState(DISABLE_DEACTIVATION);
     } else {
         if (d.rb->getActivationState() == DISABLE_DEACTIVATION)
@@ -765,9 +765,7 @@ void PhysicsWorldImpl::SyncBodies()
             }
             const Vector3 np = b->transform().position();
             const Quaternion nr = b->transform().rotation();
-            const btTransform pose(ToBt(nr), ToBt(np + nr * d.com));
-            d.rb->setWorldTransform(pose);
-            d.rb->setInterpolationWorldTransform(pose);
+            PlaceRigidBody(*d.rb, btTransform(ToBt(nr), ToBt(np + nr * d.com)));
             d.rb->activate(true);
             world.updateSingleAabb(d.rb.get());
             d.writtenPos = d.prevPos = d.currPos = np;
@@ -843,9 +841,7 @@ void PhysicsWorldImpl::WriteBack(float)
             d.rb->setLinearVelocity(btVector3(0, 0, 0));
             d.rb->setAngularVelocity(btVector3(0, 0, 0));
             d.rb->clearForces();
-            const btTransform back(ToBt(d.currRot), ToBt(d.currPos + d.currRot * d.com));
-            d.rb->setWorldTransform(back);
-            d.rb->setInterpolationWorldTransform(back);
+            PlaceRigidBody(*d.rb, btTransform(ToBt(d.currRot), ToBt(d.currPos + d.currRot * d.com)));
             p = d.currPos;
             r = d.currRot;
         }

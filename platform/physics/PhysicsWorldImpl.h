@@ -35,6 +35,17 @@ inline float BulletDamping(float c, float dt)
     return d < 0.0f ? 0.0f : d > 1.0f ? 1.0f : d;
 }
 
+// Puts a rigid body at a pose from outside the step. Bullet keeps the inverse inertia in world
+// axes and refreshes it only when it integrates a pose itself, so every outside change of the
+// pose or the mass properties must refresh it: else the next step (and any impulse before it)
+// turns the body with the axes and masses it had before (a fresh body with unit inertia).
+inline void PlaceRigidBody(btRigidBody& rb, const btTransform& pose)
+{
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.updateInertiaTensor();
+}
+
 // The user pointer of every collision object we make.
 struct ObjectEntry {
     PhysicsWorldImpl* world = nullptr;

@@ -258,9 +258,7 @@ void Rigidbody::SetPosition(Vector3 value)
     if (!data->world)
         return;
     const Quaternion r = transform().rotation();
-    const btTransform pose(ToBt(r), ToBt(value + r * data->com));
-    data->rb->setWorldTransform(pose);
-    data->rb->setInterpolationWorldTransform(pose);
+    PlaceRigidBody(*data->rb, btTransform(ToBt(r), ToBt(value + r * data->com)));
     data->rb->activate(true);
     data->world->world.updateSingleAabb(data->rb.get());
     data->writtenPos = data->prevPos = data->currPos = transform().position();

@@ -76,6 +76,51 @@ TEST_F(RigidbodyMotionTest, ForceAtAnOffsetPointAlsoSpins)
     EXPECT_GT(std::abs(body->angularVelocity().y), 1.0f);
 }
 
+// Bullet keeps the inverse inertia in world axes and refreshes it only when it integrates a
+// pose; a body whose mass, shape, kinematic flag or rotation was just changed must still turn by
+// its own inertia on the very next step (a launched car once pitched 25 degrees in its first).
+TEST_F(RigidbodyMotionTest, TorqueTurnsABodyByItsCurrentInertiaRightAfterAChange)
+{
+    // A 12 kg box 1 x 1 x 4 m: 17 kg m^2 about its X and Y axes, 2 about its long Z axis (ten
+    // times that at 120 kg).
+    struct Case {
+        const char* name;
+        void (*change)(Rigidbody&);
+        float inertiaAboutWorldX;
+    } cases[] = {
+        {"mass set on a new body", [](Rigidbody&) {}, 17.0f},
+        {"mass set while kinematic, then dynamic",
+         [](Rigidbody& b) {
+             b.SetIsKinematic(true);
+             b.SetMass(120.0f);
+             b.SetIsKinematic(false);
+         },
+         170.0f},
+        {"turned by the body", [](Rigidbody& b) { b.SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0.0f, 1.0f, 0.0f))); }, 2.0f},
+        {"turned by its transform",
+         [](Rigidbody& b) { b.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0.0f, 1.0f, 0.0f))); }, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("long box");
+        go->transform().SetPosition({0.0f, 50.0f, 0.0f});
+        auto* body = go->AddComponent<Rigidbody>();
+        go->AddComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 4.0f});
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0.0f);
+        body->SetMass(12.0f);
+        if (&c != &cases[0])
+            Steps(2); // a body Bullet has already integrated
+        c.change(*body);
+        body->AddTorque({10.0f, 0.0f, 0.0f});
+        Steps(1);
+        EXPECT_NEAR(body->angularVelocity().x, 10.0f * 0.02f / c.inertiaAboutWorldX, 0.01f * 10.0f * 0.02f / c.inertiaAboutWorldX);
+        EXPECT_NEAR(body->angularVelocity().z, 0.0f, 1e-5f);
+        Object::Destroy(go);
+        Steps(1);
+    }
+}
+
 TEST_F(RigidbodyMotionTest, KinematicBodyMovedBySettingItsPosePushesADynamicOne)
 {
     StaticBox("floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
