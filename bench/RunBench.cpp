@@ -4,6 +4,7 @@
 // memory of the process.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -28,13 +29,42 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 // Every heap allocation of the process is counted; the bench reads the counter around frames.
+// With KESTOVA_ALLOC_TRACE set, the call stacks of the first allocations of the measured run are
+// printed, to find what allocates.
 namespace {
 std::atomic<long long> allocations{0};
+std::atomic<bool> tracing{false};
+constexpr int TraceSlots = 4000, TraceDepth = 10;
+void* traces[TraceSlots][TraceDepth];
+int traceDepths[TraceSlots];
+std::atomic<int> traced{0};
+
+void Trace()
+{
+    if (!tracing.load(std::memory_order_relaxed))
+        return;
+    const int slot = traced.fetch_add(1);
+    if (slot >= TraceSlots)
+        return;
+    tracing = false; // backtrace may allocate itself
+    traceDepths[slot] = backtrace(traces[slot], TraceDepth);
+    tracing = true;
 }
+
+void PrintTraces()
+{
+    const int n = std::min(traced.load(), TraceSlots);
+    for (int i = 0; i < n; ++i) {
+        std::fprintf(stderr, "-- allocation %d\n", i);
+        backtrace_symbols_fd(traces[i], traceDepths[i], 2);
+    }
+}
+} // namespace
 
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -153,22 +183,35 @@ void BM_RunLevel1(benchmark::State& state)
         game->BeginAimPhase();
         engine.Tick(1.0 / 60.0);
         game->Launch(0.75f, 0.75f, 0.0f);
-        // Settle into the run before counting: the first frames build per-run state.
-        TickUntil(engine, 1.0, [] { return false; });
+        // Settle into the run before counting: the first frames build per-run state, and the
+        // loading screen finishes fading out.
+        TickUntil(engine, 3.0, [] { return false; });
         state.ResumeTiming();
 
         probe.physicsSeconds = 0.0;
         probe.counting = true;
+        const bool trace = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
+        if (trace) {
+            void* warm[2];
+            backtrace(warm, 2); // loads the unwinder before counting starts
+            tracing = true;
+        }
         const double startTime = engine.time;
         const auto start = Clock::now();
         long long runFrames = 0, runAllocations = 0;
         while (player->State() == Kestova::CharacterState::Launched && engine.time - startTime < 600.0) {
             const long long before = allocations.load();
             engine.Tick(1.0 / 60.0);
-            runAllocations += allocations.load() - before;
-            ++runFrames;
+            // The frame that ends the run places the flag and the record wall: not "under way".
+            if (player->State() == Kestova::CharacterState::Launched) {
+                runAllocations += allocations.load() - before;
+                ++runFrames;
+            }
         }
         const double elapsed = Seconds(Clock::now() - start);
+        tracing = false;
+        if (trace)
+            PrintTraces();
         state.PauseTiming();
         probe.counting = false;
         simulated += engine.time - startTime;

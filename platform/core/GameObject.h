@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -46,11 +47,22 @@ public:
         return static_cast<T*>(Attach(component, mask));
     }
 
+    // A component as a T, or nullptr. A final T is matched by its type's identity alone: queries
+    // run every step and frame, and a failed dynamic_cast compares type names. (The game is one
+    // statically linked program, so each type has exactly one type_info.)
+    template <class T> static T* ComponentAs(Component* c)
+    {
+        if constexpr (std::is_final_v<T>)
+            return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     // Queries walk components in order, objects depth-first in hierarchy order.
     template <class T> T* GetComponent() const
     {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed())
                 return t;
         return nullptr;
     }
@@ -58,7 +70,7 @@ public:
     {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed())
                 out.push_back(t);
         return out;
     }

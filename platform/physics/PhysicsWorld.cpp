@@ -1105,9 +1105,11 @@ void PhysicsWorldImpl::DeliverCollision(const Collision& collision, bool enter)
 
 namespace {
 
-Collision MakeCollision(Collider& self, Collider& other, Vector3 relative, Vector3 impulse, const ContactPoint* points, int count, bool flip)
+// Fills `c` in place, so a dispatch reuses the contact storage of the previous one.
+void FillCollision(Collision& c, Collider& self, Collider& other, Vector3 relative, Vector3 impulse, const ContactPoint* points, int count,
+                   bool flip)
 {
-    Collision c;
+    c.contacts.clear();
     c.thisCollider = &self;
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
@@ -1122,6 +1124,12 @@ Collision MakeCollision(Collider& self, Collider& other, Vector3 relative, Vecto
         p.otherCollider = &other;
         c.contacts.push_back(p);
     }
+}
+
+Collision MakeCollision(Collider& self, Collider& other, Vector3 relative, Vector3 impulse, const ContactPoint* points, int count, bool flip)
+{
+    Collision c;
+    FillCollision(c, self, other, relative, impulse, points, count, flip);
     return c;
 }
 
@@ -1165,12 +1173,12 @@ void PhysicsWorldImpl::Dispatch()
             continue;
         }
         const ContactPoint* points = contactBuffer.data() + ev.contactFirst;
-        const Collision forA = MakeCollision(*a, *b, ev.relativeVelocityA, ev.impulseOnA, points, ev.contactCount, false);
-        DeliverCollision(forA, ev.enter);
+        FillCollision(dispatchCollision, *a, *b, ev.relativeVelocityA, ev.impulseOnA, points, ev.contactCount, false);
+        DeliverCollision(dispatchCollision, ev.enter);
         if ((b = ev.b.Get()) != nullptr && (a = ev.a.Get()) != nullptr) {
-            const Collision forB = MakeCollision(*b, *a, -ev.relativeVelocityA, -ev.impulseOnA, contactBuffer.data() + ev.contactFirst,
-                                                 ev.contactCount, true);
-            DeliverCollision(forB, ev.enter);
+            FillCollision(dispatchCollision, *b, *a, -ev.relativeVelocityA, -ev.impulseOnA, contactBuffer.data() + ev.contactFirst,
+                          ev.contactCount, true);
+            DeliverCollision(dispatchCollision, ev.enter);
         }
     }
     dispatching = false;

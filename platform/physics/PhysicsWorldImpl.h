@@ -145,6 +145,7 @@ struct PhysicsWorldImpl {
     std::vector<std::size_t> staying; // indices into the fresh pairs, reused every step
     std::vector<ContactPoint> contactBuffer; // seen from a
     bool dispatching = false;
+    Collision dispatchCollision; // reused by every delivered contact, so dispatching allocates nothing
 
     // Registration.
     void AddCollider(Collider& c);

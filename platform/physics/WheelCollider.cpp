@@ -294,7 +294,10 @@ float WheelCollider::ComputeSprungMass(Rigidbody& body) const
     // Minimum deviation from an even split subject to the two conditions a resting body
     // imposes: the masses sum to the body's mass, and their centre (over the ground plane of the
     // body) is the centre of mass. Wheels in a line drop the condition across that line.
-    std::vector<const WheelCollider*> wheels;
+    // Every wheel asks for its share on every step: the scratch storage is kept between calls.
+    static thread_local std::vector<const WheelCollider*> wheels;
+    static thread_local std::vector<double> px, pz, masses;
+    wheels.clear();
     for (const WheelCollider* w : LiveWheels())
         if (w->attachedRigidbody() == &body)
             wheels.push_back(w);
@@ -305,19 +308,25 @@ float WheelCollider::ComputeSprungMass(Rigidbody& body) const
     const double total = body.mass();
     const Transform& bodyFrame = body.transform();
     const Vector3 com = body.centerOfMass();
-    std::vector<double> px(n), pz(n);
+    px.assign(n, 0.0);
+    pz.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 p = bodyFrame.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->RestBaseLocal()));
         px[i] = p.x - com.x;
         pz[i] = p.z - com.z;
     }
     const double even = total / static_cast<double>(n);
-    std::vector<double> masses(n, even);
+    masses.assign(n, even);
     // Rows: 1, x, z. Residuals of the even split: 0, -even * sum(x), -even * sum(z).
-    const std::vector<std::vector<int>> subsets = {{0, 1, 2}, {0, 2}, {0, 1}, {0}};
+    struct Subset {
+        int rows[3];
+        int count;
+    };
+    static constexpr Subset subsets[] = {{{0, 1, 2}, 3}, {{0, 2, 0}, 2}, {{0, 1, 0}, 2}, {{0, 0, 0}, 1}};
     auto row = [&](int r, std::size_t i) { return r == 0 ? 1.0 : (r == 1 ? px[i] : pz[i]); };
-    for (const auto& rows : subsets) {
-        const int k = static_cast<int>(rows.size());
+    for (const Subset& subset : subsets) {
+        const int* rows = subset.rows;
+        const int k = subset.count;
         double g[3][3] = {}, res[3] = {}, y[3] = {};
         for (int a = 0; a < k; ++a) {
             for (int b = 0; b < k; ++b)

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     std::shared_ptr<Mesh> sharedMesh;
 };

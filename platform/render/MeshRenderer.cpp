@@ -19,6 +19,13 @@ Bounds MeshRenderer::bounds() const
     const Mesh* m = mesh();
     if (!m)
         return Bounds{transform().position(), Vector3(0.0f)};
+    const std::uint64_t change = transform().worldChangeCount();
+    if (m == cachedMesh && change == cachedChange && m->bounds.center == cachedMeshBounds.center &&
+        m->bounds.extents == cachedMeshBounds.extents)
+        return cachedBounds;
+    cachedMesh = m;
+    cachedChange = change;
+    cachedMeshBounds = m->bounds;
     const glm::mat4 world = transform().localToWorldMatrix();
     const Vector3 lo = m->bounds.min(), hi = m->bounds.max();
     Vector3 wlo(0.0f), whi(0.0f);
@@ -28,7 +35,8 @@ Bounds MeshRenderer::bounds() const
         wlo = i == 0 ? w : glm::min(wlo, w);
         whi = i == 0 ? w : glm::max(whi, w);
     }
-    return Bounds::FromMinMax(wlo, whi);
+    cachedBounds = Bounds::FromMinMax(wlo, whi);
+    return cachedBounds;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #pragma once
 // Draws the sibling MeshFilter's mesh with the object's world matrix.
+#include <cstdint>
+
 #include "platform/render/Renderer.h"
 
 namespace Platform {
@@ -13,6 +15,13 @@ public:
     Bounds bounds() const override;
     // The sibling filter's mesh, or nullptr.
     Mesh* mesh() const;
+
+private:
+    // The render pass asks every renderer every frame; most of them did not move.
+    mutable Bounds cachedBounds;
+    mutable Bounds cachedMeshBounds;
+    mutable const Mesh* cachedMesh = nullptr;
+    mutable std::uint64_t cachedChange = ~std::uint64_t(0);
 };
 
 } // namespace Platform

@@ -72,6 +72,14 @@ TEST_F(MeshRendererScene, MeshRendererBoundsFollowTheParentAndFallBackToAPoint)
     // Rolled, then stretched along the parent's Y.
     ExpectVec(child->bounds().center, {0, 13, 0});
     ExpectVec(child->bounds().extents, {0.5f, 3, 0.5f});
+    // Bounds are kept between reads: a moved parent and a rebuilt mesh must still show.
+    parent->transform().SetPosition({0, 20, 0});
+    ExpectVec(child->bounds().center, {0, 23, 0});
+    Mesh& mesh = *child->mesh();
+    for (Vector3& v : mesh.vertices)
+        v *= 2.0f;
+    mesh.RecalculateBounds();
+    ExpectVec(child->bounds().extents, {1, 6, 1});
 
     GameObject* bare = GameObject::Create("Bare");
     bare->transform().SetPosition({4, 5, 6});
