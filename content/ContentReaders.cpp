@@ -164,4 +164,13 @@ Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRe
     return prefab;
 }
 
+Prefab ReadPrefabOfKind(const json& object, const std::string& key, const PrefabRegistry& prefabs, PrefabKind kind, bool required,
+                        const ContentPath& at)
+{
+    Prefab prefab = ReadPrefabName(object, key, prefabs, required, at);
+    if (prefab && prefabs.KindOf(prefab.name) != kind)
+        at.Field(key).Fail("\"" + prefab.name + "\" is not " + PrefabKindName(kind) + " template");
+    return prefab;
+}
+
 } // namespace Kestova

@@ -14,6 +14,7 @@
 namespace Kestova {
 
 class PrefabRegistry;
+enum class PrefabKind;
 
 // The member must be there and be a number; "missing; expected <what>" otherwise.
 float RequireFloat(const nlohmann::json& object, const std::string& key, const std::string& what, const Platform::ContentPath& at);
@@ -32,6 +33,9 @@ int ReadIntIn(const nlohmann::json& object, const std::string& key, int fallback
 // A prefab named by the member; absent or null gives an empty prefab unless `required`.
 Platform::Prefab ReadPrefabName(const nlohmann::json& object, const std::string& key, const PrefabRegistry& prefabs, bool required,
                                 const Platform::ContentPath& at);
+// As ReadPrefabName, and the template must build that kind of object.
+Platform::Prefab ReadPrefabOfKind(const nlohmann::json& object, const std::string& key, const PrefabRegistry& prefabs, PrefabKind kind,
+                                  bool required, const Platform::ContentPath& at);
 
 // The relative path of a content file named inside another; nothing outside the content tree.
 std::string ContentRelativePath(const nlohmann::json& object, const std::string& key, const Platform::ContentPath& at);

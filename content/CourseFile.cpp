@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "content/ContentReaders.h"
 #include "content/prefabs/PrefabRegistry.h"
@@ -16,6 +19,20 @@ namespace {
 
 constexpr float MaxExtent = 10000.0f; // m, the largest course side or height the loader accepts
 constexpr float Pi = 3.14159265358979f;
+// Every heightmap sample walks all bumps and every paint texel all regions, and the alpha maps
+// hold one weight per layer: these keep a course's build within a second and its maps small.
+constexpr std::size_t MaxBumps = 256;
+constexpr std::size_t MaxPaintRegions = 256;
+constexpr std::size_t MaxLayers = 16;
+constexpr std::size_t MaxPlacements = 10000;
+constexpr float MaxScale = 1000.0f;
+constexpr float MaxHeightSpan = 20000.0f; // m from the lowest to the highest ground
+
+void CheckCount(const json& list, std::size_t max, const char* what, const ContentPath& at)
+{
+    if (list.size() > max)
+        at.Fail("expected at most " + std::to_string(max) + " " + what);
+}
 
 float Smooth01(float t)
 {
@@ -167,6 +184,7 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
 
     if (root.contains("bumps")) {
         const json& list = RequireArray(root, "bumps", at);
+        CheckCount(list, MaxBumps, "bumps", at.Field("bumps"));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ContentPath item = at.Field("bumps").Index(i);
             RequireObject(list[i], item);
@@ -192,6 +210,7 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         const json& list = RequireArray(root, "layers", at);
         if (list.empty())
             at.Field("layers").Fail("expected at least one terrain layer name");
+        CheckCount(list, MaxLayers, "layers", at.Field("layers"));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ContentPath item = at.Field("layers").Index(i);
             if (!list[i].is_string())
@@ -208,6 +227,7 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
     }
     if (root.contains("paint")) {
         const json& list = RequireArray(root, "paint", at);
+        CheckCount(list, MaxPaintRegions, "regions", at.Field("paint"));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ContentPath item = at.Field("paint").Index(i);
             RequireObject(list[i], item);
@@ -229,6 +249,23 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         }
     }
 
+    // The terrain stores heights as shares of its height span: a span past this would put
+    // centimetre steps in the ground. The banks add their rise to the centre line's range.
+    {
+        const int rows = course->heightmapResolution;
+        float low = std::min(0.0f, course->banks.height), high = std::max(0.0f, course->banks.height);
+        float lowP = std::numeric_limits<float>::max(), highP = std::numeric_limits<float>::lowest();
+        for (int z = 0; z < rows; ++z) {
+            const float h = course->ProfileHeight(course->length * static_cast<float>(z) / static_cast<float>(rows - 1));
+            lowP = std::min(lowP, h);
+            highP = std::max(highP, h);
+        }
+        const float span = highP + high - (lowP + low);
+        if (!(span <= MaxHeightSpan))
+            at.Field("terrain").Fail(fmt::format("the ground's heights (profile, bumps and banks together) span {:g} m; expected at most {:g} m",
+                                                 span, MaxHeightSpan));
+    }
+
     course->start = ReadPoint(root, "start", *course, at);
     course->finish = ReadPoint(root, "finish", *course, at);
     if (!(course->finish.z > course->start.z))
@@ -236,12 +273,16 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
 
     if (root.contains("placements")) {
         const json& list = RequireArray(root, "placements", at);
+        CheckCount(list, MaxPlacements, "placements", at.Field("placements"));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ContentPath item = at.Field("placements").Index(i);
             const json& o = RequireObject(list[i], item);
             CourseFile::Placement p;
             p.prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
             p.prefabName = p.prefab.name;
+            // A second player or launcher in the level would take over the run's own.
+            if (prefabs.KindOf(p.prefabName) != PrefabKind::Model)
+                item.Field("prefab").Fail("\"" + p.prefabName + "\" is one of the run's own objects; a course places models only");
             p.name = ReadString(o, "name", "", item);
             p.point.z = ReadInRange(o, "z", 0.0f, course->length, "a distance down the course within the terrain (0 to terrain.length)", item);
             p.point.x = ReadFloat(o, "x", 0.0f, item);
@@ -254,8 +295,8 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
                 p.y = ReadFloatIn(o, "y", 0.0f, -MaxExtent, MaxExtent, item);
             }
             p.scale = ReadVector3(o, "scale", p.scale, item);
-            if (!(p.scale.x > 0.0f && p.scale.y > 0.0f && p.scale.z > 0.0f))
-                item.Field("scale").Fail("expected three sizes above 0");
+            if (!(p.scale.x > 0.0f && p.scale.y > 0.0f && p.scale.z > 0.0f) || std::max({p.scale.x, p.scale.y, p.scale.z}) > MaxScale)
+                item.Field("scale").Fail("expected three sizes above 0 and at most 1000");
             p.prop = ReadBool(o, "prop", false, item);
             course->placements.push_back(std::move(p));
         }

@@ -1,5 +1,8 @@
 #include "content/GameDataContent.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/ContentReaders.h"
 #include "content/EconomyContent.h"
 #include "content/prefabs/PrefabRegistry.h"
@@ -65,14 +68,14 @@ LevelSetupTable LoadLevelSetups(const std::string& contentDir, const PrefabRegis
         setup->name = RequireString(o, "name", "the set-up's name", item);
         if (setups.count(setup->name))
             item.Field("name").Fail("\"" + setup->name + "\" is used twice");
-        setup->launcherPrefab = ReadPrefabName(o, "launcherPrefab", prefabs, true, item);
+        setup->launcherPrefab = ReadPrefabOfKind(o, "launcherPrefab", prefabs, PrefabKind::Launcher, true, item);
         setup->aimInputType = ReadAimInputType(o, item);
         setup->playLaunchAnimation = ReadBool(o, "playLaunchAnimation", setup->playLaunchAnimation, item);
         setup->launchAnimationDuration = ReadFloatIn(o, "launchAnimationDuration", setup->launchAnimationDuration, 0.0f, 60.0f, item);
-        setup->launchRampPrefab = ReadPrefabName(o, "launchRampPrefab", prefabs, false, item);
+        setup->launchRampPrefab = ReadPrefabOfKind(o, "launchRampPrefab", prefabs, PrefabKind::LaunchRamp, false, item);
         setup->characterBehindLauncher = ReadFloatIn(o, "characterBehindLauncher", setup->characterBehindLauncher, -100.0f, 100.0f, item);
-        setup->flagPrefab = ReadPrefabName(o, "flagPrefab", prefabs, true, item);
-        setup->recordWallPrefab = ReadPrefabName(o, "recordWallPrefab", prefabs, true, item);
+        setup->flagPrefab = ReadPrefabOfKind(o, "flagPrefab", prefabs, PrefabKind::Flag, true, item);
+        setup->recordWallPrefab = ReadPrefabOfKind(o, "recordWallPrefab", prefabs, PrefabKind::RecordWall, true, item);
         setups.emplace(setup->name, setup);
     }
     return setups;
@@ -94,12 +97,15 @@ CharacterTable LoadCharacters(const std::string& contentDir, const PrefabRegistr
         auto character = std::make_shared<Character>();
         character->title = ReadString(o, "title", id, item);
         character->icon = ReadSpriteValue(o, "icon", item);
-        character->prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
+        character->prefab = ReadPrefabOfKind(o, "prefab", prefabs, PrefabKind::Player, true, item);
         if (o.contains("runCamera")) {
             const ContentPath cam = item.Field("runCamera");
             const json& c = RequireObject(o["runCamera"], cam);
             RunCameraSettings& rc = character->runCamera;
             rc.shoulderOffset = ReadVector3(c, "shoulderOffset", rc.shoulderOffset, cam);
+            for (float v : {rc.shoulderOffset.x, rc.shoulderOffset.y, rc.shoulderOffset.z})
+                if (!(std::fabs(v) <= 1000.0f))
+                    cam.Field("shoulderOffset").Fail("expected [x, y, z] in metres, each from -1000 to 1000");
             rc.cameraDistance = ReadFloatIn(c, "cameraDistance", rc.cameraDistance, 0.0f, 1000.0f, cam);
             rc.fieldOfView = ReadFloatIn(c, "fieldOfView", rc.fieldOfView, 1.0f, 179.0f, cam);
         }
@@ -121,10 +127,10 @@ LevelsContent LoadLevels(const std::string& contentDir, const CharacterTable& ch
     RequireObject(root, at);
     LevelsContent content;
     content.database = std::make_shared<LevelsDatabase>();
-    content.levelIndex = ReadInt(root, "levelIndex", 0, at);
     const json& list = RequireArray(root, "levels", at);
     if (list.empty())
         at.Field("levels").Fail("expected at least one level");
+    content.levelIndex = ReadIntIn(root, "levelIndex", 0, 0, static_cast<int>(std::min<std::size_t>(list.size() - 1, 1000000)), at);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const ContentPath item = at.Field("levels").Index(i);
         const json& o = RequireObject(list[i], item);
@@ -136,6 +142,8 @@ LevelsContent LoadLevels(const std::string& contentDir, const CharacterTable& ch
         level->scene.name = RequireString(o, "scene", "the level scene's name (its course file is content/levels/<scene>.json)", item);
         if (level->scene.name.find_first_of("/\\.") != std::string::npos)
             item.Field("scene").Fail("expected a plain scene name without \"/\", \"\\\" or \".\"");
+        if (level->scene.name == "Loading" || level->scene.name == "Game")
+            item.Field("scene").Fail("\"" + level->scene.name + "\" is one of the game's own scenes, not a level scene");
         level->scene.path = "levels/" + level->scene.name + ".json";
         level->character = ReadNamed(o, "character", characters, "character in content/data/Characters.json", true, item);
         level->setupOverride = ReadNamed(o, "setupOverride", setups, "level set-up in content/data/LevelSetups.json", false, item);

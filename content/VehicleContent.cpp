@@ -91,6 +91,8 @@ SurfaceContent LoadSurfaces(const std::string& contentDir)
         if (content.terrainLayers.count(layer->name))
             item.Field("name").Fail("\"" + layer->name + "\" is used twice");
         layer->tileSize = ReadVector2(o, "tileSize", layer->tileSize, item);
+        if (!(layer->tileSize.x > 0.0f && layer->tileSize.y > 0.0f))
+            item.Field("tileSize").Fail("expected [width, depth] in metres, both above 0");
         layer->tint = ReadColor(o, "tint", layer->tint, item);
         content.terrainLayers.emplace(layer->name, layer);
     });

@@ -197,7 +197,7 @@ void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData>
 {
     const Prefab model = car && car->visualPrefab ? car->visualPrefab : registry.Find("CarModel");
     const Prefab rider = registry.Find("Rider");
-    registry.Add({"Car", [car, model, rider](GameObject& root) { BuildCar(root, car, model, rider); }});
+    registry.Add({"Car", [car, model, rider](GameObject& root) { BuildCar(root, car, model, rider); }}, PrefabKind::Player);
 }
 
 } // namespace Kestova

@@ -59,8 +59,8 @@ void RegisterCourseModelPrefabs(PrefabRegistry& registry)
 
 void RegisterCoursePrefabs(PrefabRegistry& registry)
 {
-    registry.Add({"RecordWall", &BuildRecordWall});
-    registry.Add({"Flag", &BuildFlag});
+    registry.Add({"RecordWall", &BuildRecordWall}, PrefabKind::RecordWall);
+    registry.Add({"Flag", &BuildFlag}, PrefabKind::Flag);
 }
 
 } // namespace Kestova

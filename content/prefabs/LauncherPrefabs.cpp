@@ -109,9 +109,9 @@ void RegisterLauncherModelPrefabs(PrefabRegistry& registry)
 void RegisterLauncherPrefabs(PrefabRegistry& registry)
 {
     const Prefab slingshotVisual = registry.Find("SlingshotVisual");
-    registry.Add({"Slingshot", [slingshotVisual](GameObject& root) { BuildSlingshot(root, slingshotVisual); }});
+    registry.Add({"Slingshot", [slingshotVisual](GameObject& root) { BuildSlingshot(root, slingshotVisual); }}, PrefabKind::Launcher);
     const Prefab timingVisual = registry.Find("TimingLauncherVisual");
-    registry.Add({"TimingLauncher", [timingVisual](GameObject& root) { BuildTimingLauncher(root, timingVisual); }});
+    registry.Add({"TimingLauncher", [timingVisual](GameObject& root) { BuildTimingLauncher(root, timingVisual); }}, PrefabKind::Launcher);
 }
 
 } // namespace Kestova

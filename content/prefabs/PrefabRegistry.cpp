@@ -2,10 +2,30 @@
 
 namespace Kestova {
 
-void PrefabRegistry::Add(Platform::Prefab prefab)
+const char* PrefabKindName(PrefabKind kind)
+{
+    switch (kind) {
+    case PrefabKind::Model: return "a model";
+    case PrefabKind::Player: return "a player";
+    case PrefabKind::Launcher: return "a launcher";
+    case PrefabKind::LaunchRamp: return "a launch ramp";
+    case PrefabKind::Flag: return "a flag";
+    case PrefabKind::RecordWall: return "a record wall";
+    }
+    return "a model";
+}
+
+void PrefabRegistry::Add(Platform::Prefab prefab, PrefabKind kind)
 {
     std::string name = prefab.name;
+    kinds[name] = kind;
     prefabs[std::move(name)] = std::move(prefab);
+}
+
+PrefabKind PrefabRegistry::KindOf(const std::string& name) const
+{
+    auto it = kinds.find(name);
+    return it == kinds.end() ? PrefabKind::Model : it->second;
 }
 
 Platform::Prefab PrefabRegistry::Find(const std::string& name) const

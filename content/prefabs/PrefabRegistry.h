@@ -10,10 +10,19 @@
 
 namespace Kestova {
 
+// What a template builds, for loaders that must not take one kind for another: a set-up's
+// launcher must be a launcher, and a course must not place a second player.
+enum class PrefabKind { Model, Player, Launcher, LaunchRamp, Flag, RecordWall };
+
+// "a launcher", "a flag", ... for messages.
+const char* PrefabKindName(PrefabKind kind);
+
 class PrefabRegistry {
 public:
     // A second template under the same name replaces the first.
-    void Add(Platform::Prefab prefab);
+    void Add(Platform::Prefab prefab, PrefabKind kind = PrefabKind::Model);
+    // Model for a name the registry does not hold.
+    PrefabKind KindOf(const std::string& name) const;
     // An empty prefab when no template has the name.
     Platform::Prefab Find(const std::string& name) const;
     bool Contains(const std::string& name) const { return prefabs.count(name) > 0; }
@@ -23,6 +32,7 @@ public:
 
 private:
     std::map<std::string, Platform::Prefab> prefabs;
+    std::map<std::string, PrefabKind> kinds;
 };
 
 } // namespace Kestova

@@ -49,6 +49,7 @@ TEST(CourseFile, AMalformedCourseNamesTheFileAndTheField)
 {
     PrefabRegistry prefabs;
     prefabs.Add({"Rock", [](GameObject&) {}});
+    prefabs.Add({"Car", [](GameObject&) {}}, PrefabKind::Player);
     TerrainLayerLibrary layers;
     for (const char* name : {"Snow", "Grass", "Sand"})
         layers[name] = std::make_shared<TerrainLayer>(TerrainLayer{name});
@@ -74,6 +75,18 @@ TEST(CourseFile, AMalformedCourseNamesTheFileAndTheField)
         {[](json& c) { c.erase("start"); }, "content/levels/Test.json: start: missing; expected an object"},
         {[](json& c) { c["terrain"]["heightmapResolution"] = 5000; },
          "content/levels/Test.json: terrain.heightmapResolution: expected a whole number from 2 to 1025"},
+        {[](json& c) { c["profile"][0]["height"] = 1e39; }, "content/levels/Test.json: profile[0].height: number out of range"},
+        // Every heightmap sample walks every bump: an endless list would hang the level's build.
+        {[](json& c) { c["bumps"] = json::array(); for (int i = 0; i < 257; ++i) c["bumps"].push_back({{"z", 50}}); },
+         "content/levels/Test.json: bumps: expected at most 256 bumps"},
+        // Bumps within range one by one, but stacked: heights stored as shares of a 30 km span lose their centimetres.
+        {[](json& c) { for (int i = 0; i < 3; ++i) c["bumps"].push_back({{"z", 100}, {"length", 50}, {"height", 10000}}); },
+         "content/levels/Test.json: terrain: the ground's heights (profile, bumps and banks together) span 30008 m; expected at most 20000 m"},
+        {[](json& c) { c["placements"][0]["scale"] = {1e30, 1, 1}; },
+         "content/levels/Test.json: placements[0].scale: expected three sizes above 0 and at most 1000"},
+        // A second player in the level scene would take over the run's own.
+        {[](json& c) { c["placements"][0]["prefab"] = "Car"; },
+         "content/levels/Test.json: placements[0].prefab: \"Car\" is one of the run's own objects; a course places models only"},
     };
     for (const Case& c : cases) {
         Testing::TempDir dir;
@@ -170,6 +183,27 @@ TEST(GameDataContent, ASpoiltDataFileStopsTheStartNamingItsField)
          "content/data/Surfaces.json: terrainLayerMappings[2].surfaceType: expected \"Normal\", \"Ice\", \"Snow\", \"Grass\" or \"Sand\", got \"Mud\""},
         {"data/GameData.json", "\"SlingshotDrag\"", "\"Catapult\"",
          "content/data/GameData.json: defaultLevelSetup: no level set-up in content/data/LevelSetups.json named \"Catapult\""},
+        {"data/ProjectInitSettings.json", "\"data/GameData.json\"", "\"data/../../GameData.json\"",
+         "content/data/ProjectInitSettings.json: modules[2].gameData: expected a relative path under content/ without empty, \".\" or \"..\" parts"},
+        // Templates of the wrong kind: the game would sit without a launcher, or with two players.
+        {"data/LevelSetups.json", "\"flagPrefab\": \"Flag\"", "\"flagPrefab\": \"RecordWall\"",
+         "content/data/LevelSetups.json: setups[0].flagPrefab: \"RecordWall\" is not a flag template"},
+        {"data/LevelSetups.json", "\"launcherPrefab\": \"Slingshot\"", "\"launcherPrefab\": \"Rock\"",
+         "content/data/LevelSetups.json: setups[0].launcherPrefab: \"Rock\" is not a launcher template"},
+        {"data/Characters.json", "\"prefab\": \"Car\"", "\"prefab\": \"Slingshot\"",
+         "content/data/Characters.json: characters[0].prefab: \"Slingshot\" is not a player template"},
+        {"levels/Level_01.json", "\"prefab\": \"Rock\"", "\"prefab\": \"Car\"",
+         "content/levels/Level_01.json: placements[0].prefab: \"Car\" is one of the run's own objects; a course places models only"},
+        // The fixed scenes are no courses: the game scene would load itself as its level.
+        {"data/Levels.json", "\"scene\": \"Level_01\"", "\"scene\": \"Game\"",
+         "content/data/Levels.json: levels[0].scene: \"Game\" is one of the game's own scenes, not a level scene"},
+        {"data/Levels.json", "\"scene\": \"Level_01\"", "\"scene\": \"../Level_01\"",
+         "content/data/Levels.json: levels[0].scene: expected a plain scene name without \"/\", \"\\\" or \".\""},
+        {"data/Levels.json", "\"levelIndex\": 0", "\"levelIndex\": 3", "content/data/Levels.json: levelIndex: expected a whole number from 0 to 0"},
+        {"data/Surfaces.json", "\"tileSize\": [12, 12]", "\"tileSize\": [0, 12]",
+         "content/data/Surfaces.json: terrainLayers[0].tileSize: expected [width, depth] in metres, both above 0"},
+        {"data/Characters.json", "\"shoulderOffset\": [0, 6, -10]", "\"shoulderOffset\": [0, 6, -1e30]",
+         "content/data/Characters.json: characters[0].runCamera.shoulderOffset: expected [x, y, z] in metres, each from -1000 to 1000"},
     };
     for (const Case& c : cases) {
         Testing::TempDir dir;
