@@ -59,8 +59,13 @@ Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
+    // Kept until this transform or a parent changes (the change count covers both).
+    if (cachedMatrixChange == changeCount)
+        return cachedMatrix;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(glm::mat4(1.0f), localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    cachedMatrix = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    cachedMatrixChange = changeCount;
+    return cachedMatrix;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

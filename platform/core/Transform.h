@@ -91,6 +91,8 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<std::shared_ptr<GameObject>> children;
     std::uint64_t changeCount = 0;
+    mutable glm::mat4 cachedMatrix{1.0f};
+    mutable std::uint64_t cachedMatrixChange = ~std::uint64_t(0);
 };
 
 } // namespace Platform
