@@ -7,6 +7,7 @@
 
 #include "game/launch/Launcher.h"
 #include "game/player/PlayerController.h"
+#include "platform/camera/CameraMath.h"
 #include "platform/camera/Composer.h"
 #include "platform/camera/ThirdPersonFollow.h"
 #include "platform/camera/Transposer.h"
@@ -25,18 +26,6 @@ using namespace Platform;
 namespace {
 
 CameraController* instance = nullptr;
-
-// Rotation about world up only, from the forward direction (identity when it points straight up
-// or down, where the heading is undefined).
-Quaternion Heading(Quaternion rotation)
-{
-    Vector3 forward = rotation * Vector3(0.0f, 0.0f, 1.0f);
-    forward.y = 0.0f;
-    if (glm::dot(forward, forward) < 1e-10f)
-        return QuaternionMath::Identity();
-    const float yaw = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
-    return QuaternionMath::AngleAxis(yaw, Vector3(0.0f, 1.0f, 0.0f));
-}
 
 Bounds Encapsulate(const Bounds& a, const Bounds& b)
 {
@@ -203,8 +192,10 @@ void CameraController::FrameBounds(VirtualCamera* vcam, Transposer* transposer, 
     const float distance = FramingDistance(bounds, padding, vcam->lens.fieldOfView, aspect);
     const Vector3 d = bounds.center - target->position();
     const Quaternion rotation = target->rotation();
+    // The heading the transposer itself applies, so the offset lands where it was meant to
+    // also for a target looking straight up or down.
     if (transposer)
-        transposer->followOffset = direction * distance + QuaternionMath::Inverse(Heading(rotation)) * d;
+        transposer->followOffset = direction * distance + QuaternionMath::Inverse(CameraMath::Heading(rotation)) * d;
     if (composer)
         composer->trackedObjectOffset = QuaternionMath::Inverse(rotation) * d;
 }

@@ -391,6 +391,7 @@ void GameController::PrepareRun()
     // A pending result page or launch never fires into the new attempt.
     resultTweenCase.Kill();
     launchTweenCase.Kill();
+    resultOffered = false;
 
     RunStateController::ResetRun();
     RunCoinsController::ResetRun();
@@ -639,13 +640,16 @@ void GameController::ShowRunResult()
     if (IRunResultPage* page = uiRunResult.Get())
         page->SetResult(runDistance, runReward);
     ShowPageOf(uiRunResult.Page());
+    resultOffered = true;
 }
 
 void GameController::OnRunResultContinuePressed(int reward)
 {
-    if (transitionPending)
+    // Only the offer of the page shown: a result already taken by a restart credits nothing.
+    if (transitionPending || !resultOffered)
         return;
     transitionPending = true;
+    resultOffered = false;
     runReward = reward;
     ShowOverlayThen(&GameController::OnResetOverlayShown);
 }
@@ -679,6 +683,9 @@ void GameController::RestartRun()
         SaveController::Save(false, true);
     }
     HidePageOf(uiGame.Page());
+    // A restart called once a result page is up takes its reward: the page goes with it.
+    HidePageOf(uiRunResult.Page());
+    HidePageOf(uiLevelComplete.Page());
     PrepareRun();
 }
 

@@ -157,6 +157,7 @@ private:
     bool isRunnable = false;
     bool sceneLoadSubscribed = false;
     bool transitionPending = false; // an overlay transition is on its way: continue is taken once
+    bool resultOffered = false;     // the run result page offers this attempt's reward
 
     PageLink<IStartScreenPage> uiStartScreen;
     PageLink<ILaunchPage> uiLaunch;

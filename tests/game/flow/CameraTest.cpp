@@ -8,6 +8,7 @@
 #include "game/flow/CameraController.h"
 #include "game/flow/SpeedFeedbackController.h"
 #include "game/flow/SpeedFovExtension.h"
+#include "platform/camera/CameraMath.h"
 #include "platform/camera/Composer.h"
 #include "platform/camera/ThirdPersonFollow.h"
 #include "platform/camera/Transposer.h"
@@ -176,6 +177,19 @@ TEST_F(CameraControllerTest, FrameBoundsPlacesTheBodiesInTheTargetFrame)
     CameraController::FrameBounds(vcam, transposer, composer, direction, &target->transform(),
                                   {{5.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 2.0f}}, 1.1f);
     ExpectNear(transposer->followOffset, direction * 6.6f, 1e-3f);
+
+    // Tilted targets: the position body reads its offset in the heading frame the transposer
+    // uses, the aim body in the full rotation; both must land on the box centre in the world.
+    for (const Vector3 euler : {Vector3(30.0f, 90.0f, 0.0f), Vector3(90.0f, 90.0f, 0.0f), Vector3(-90.0f, 40.0f, 20.0f)}) {
+        SCOPED_TRACE(euler.x);
+        const Platform::Quaternion rotation = Platform::QuaternionMath::Euler(euler.x, euler.y, euler.z);
+        target->transform().SetRotation(rotation);
+        const Vector3 d{1.0f, 0.5f, -2.0f};
+        CameraController::FrameBounds(vcam, transposer, composer, direction, &target->transform(),
+                                      {Vector3(5.0f, 0.0f, 0.0f) + d, Vector3(0.0f)}, 1.1f);
+        ExpectNear(Platform::CameraMath::Heading(rotation) * transposer->followOffset, d, 1e-4f);
+        ExpectNear(rotation * composer->trackedObjectOffset, d, 1e-4f);
+    }
 }
 
 TEST_F(CameraControllerTest, UpgradeFocusFramesFollowsAndSnaps)

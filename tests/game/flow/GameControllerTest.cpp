@@ -166,6 +166,28 @@ TEST_F(GameControllerTest, RestartBeforeTheResultPageCreditsAtOnceAndNeverOpensI
     EXPECT_EQ(State(), CharacterState::Idle);
 }
 
+// A caller that restarts once the result page is up (the headless runner does) takes the reward
+// by the restart route; the page must not stay up offering a second credit.
+TEST_F(GameControllerTest, RestartAfterTheResultPageOpenedClosesItAndCreditsOnce)
+{
+    Boot();
+    LaunchRun();
+    ASSERT_TRUE(RunUntil([&] { return Game()->Flag()->gameObject().activeSelf(); }));
+    const int reward = Game()->RunReward();
+    ASSERT_GT(reward, 0);
+    Seconds(1.0f);
+    ASSERT_TRUE(Shown<RunResultPage>());
+
+    Game()->RestartRun();
+    EXPECT_EQ(Coins(), reward);
+    EXPECT_FALSE(Shown<RunResultPage>());
+    EXPECT_TRUE(Shown<StartScreen>());
+    Page<RunResultPage>()->OnContinuePressed.Invoke(reward);
+    Seconds(0.5f);
+    EXPECT_EQ(Coins(), reward) << "the continue of a result already taken credits nothing";
+    EXPECT_EQ(Page<StartScreen>()->clouds, std::vector<int>{});
+}
+
 TEST_F(GameControllerTest, RewardRoundsTheSinglePrecisionProductHalvesToEven)
 {
     Boot(false);
