@@ -8,6 +8,8 @@ void RunStateController::MarkDirty(IRunStateObject* runStateObject)
 {
     if (!runStateObject)
         return;
+    // A destroyed object's entry goes first: a new object at its address is a different one.
+    std::erase_if(dirtyObjects, [](const Entry& e) { return e.isEngineObject && !e.engineObject; });
     bool known = std::any_of(dirtyObjects.begin(), dirtyObjects.end(),
                              [&](const Entry& e) { return e.object == runStateObject; });
     if (known)
