@@ -67,12 +67,12 @@ bool CarMovementBehavior::VisualChanged(const PlayerController& player) const
 
 void CarMovementBehavior::DropWheelColliders()
 {
-    for (Platform::WheelCollider* wheel : wheelColliders)
-        if (wheel) wheel->SetEnabled(false);
+    // The remembered list may be stale: another car behaviour of this run can have replaced (and
+    // destroyed) these colliders since this one last set up. What is under the player is current.
+    wheelColliders.clear();
     if (owner)
         for (Platform::WheelCollider* wheel : owner->gameObject().GetComponentsInChildren<Platform::WheelCollider>(true))
             if (!wheel->IsDestroyRequested()) wheel->SetEnabled(false);
-    wheelColliders.clear();
     wheels.clear();
 }
 
@@ -88,6 +88,7 @@ void CarMovementBehavior::SetUpVehicle(PlayerController& player)
     meanGripMultiplier = 1.0f;
     if (!visual || visual->WheelCount() == 0) {
         DropWheelColliders();
+        ClearEffects(); // no wheel touches anything any more
         return;
     }
     const int n = visual->WheelCount();
@@ -242,12 +243,14 @@ float CarMovementBehavior::TargetSteerAngle(float stickX, const SteeringLimits& 
 {
     const float stick = Platform::Mathf::Clamp(stickX, -1.0f, 1.0f);
     const float d = std::abs(stick);
+    // A centred stick never steers, whatever threshold was authored (0 or below included).
+    if (!(d > 0.0f)) return 0.0f;
     const float threshold = settings.driftStickThreshold;
     float angle;
     if (d > threshold)
         angle = limits.normalMax + (limits.driftMax - limits.normalMax) * Platform::Mathf::Clamp01((d - threshold) / std::max(1.0f - threshold, 0.01f));
     else
-        angle = threshold > 0.0f ? d / threshold * limits.normalMax : limits.normalMax;
+        angle = d / threshold * limits.normalMax;
     return stick < 0.0f ? -angle : angle;
 }
 

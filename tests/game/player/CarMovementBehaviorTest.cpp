@@ -3,6 +3,7 @@
 #include "economy/upgrades/CarUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
 #include "economy/upgrades/VehicleEfficiencyUpgrade.h"
+#include "game/player/VisualOnlyVehicleData.h"
 #include "game/world/SurfaceDatabase.h"
 #include "platform/math/QuaternionMath.h"
 #include "tests/game/player/CarFixture.h"
@@ -70,6 +71,15 @@ TEST_F(CarMovementTest, StickMapsBelowThresholdLinearlyAndBeyondTowardsDrift)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Car()->TargetSteerAngle(c.stick, limits), c.expected, 1e-4f) << c.stick;
+
+    // With the drift range authored to start at 0 (or below) a centred stick still steers straight.
+    for (float threshold : {0.0f, -0.5f}) {
+        Kestova::CarSettings settings;
+        settings.driftStickThreshold = threshold;
+        const CarMovementBehavior allDrift(settings, 0.8f, 0.4f, 0.003f, nullptr, {});
+        EXPECT_FLOAT_EQ(allDrift.TargetSteerAngle(0.0f, limits), 0.0f) << threshold;
+        EXPECT_NEAR(allDrift.TargetSteerAngle(-1.0f, limits), -limits.driftMax, 1e-4f) << threshold;
+    }
 }
 
 // In the void, gravity off and rotation frozen, the forward speed and so the limits stay fixed.
@@ -204,6 +214,52 @@ TEST_F(CarMovementTest, ModelSwapRecreatesWheelCollidersOnlyWhenTheCountDiffers)
             EXPECT_NE(three[static_cast<std::size_t>(i)]->GetInstanceId(), id);
     }
     EXPECT_EQ(Car()->WheelCount(), 3);
+}
+
+// A car swapped in rebuilds the colliders for its six wheels; the default car, re-entered while a
+// model without wheels is shown, must not reach for the four colliders that were destroyed.
+TEST_F(CarMovementTest, RevertAfterAnotherCarRebuiltTheWheelsLeavesTheDestroyedOnesAlone)
+{
+    MakeGround();
+    SpawnCar();
+    Launch({0.0f, 0.0f, 5.0f});
+    Steps(1);
+    auto sixWheeler = std::make_shared<Kestova::CarVehicleData>();
+    sixWheeler->visualPrefab = CarModelPrefab("Six", {{-0.8f, 1.5f, true}, {0.8f, 1.5f, true}, {-0.8f, 0.0f, false},
+                                                      {0.8f, 0.0f, false}, {-0.8f, -1.5f, false}, {0.8f, -1.5f, false}});
+    player->SwapVehicle(sixWheeler);
+    Steps(2);
+    ASSERT_EQ(WheelColliders().size(), 6u);
+    auto board = std::make_shared<Kestova::VisualOnlyVehicleData>();
+    board->visualPrefab = {"Board", [](Platform::GameObject& root) { root.AddComponent<Kestova::VehicleVisualBehavior>(); }};
+    player->SwapVehicle(board);
+    Steps(1);
+    ASSERT_EQ(Car()->WheelCount(), 0);
+
+    player->RevertVehicle();
+    Steps(1);
+    EXPECT_EQ(Car()->WheelCount(), 4);
+    EXPECT_EQ(WheelColliders().size(), 4u);
+}
+
+// Without wheels nothing drives the effects any more: a model swapped in mid-skid must not inherit
+// the last slide (trails drawn and dust blown for the rest of the run).
+TEST_F(CarMovementTest, AModelWithoutWheelsShowsNoEffects)
+{
+    MakeGround();
+    SpawnCar();
+    Launch({6.0f, 0.0f, 0.0f}); // sliding sideways
+    Steps(3);
+    ASSERT_TRUE(Car()->IsSkidding());
+
+    player->SwapVisual(CarModelPrefab("Wheelless", {}), false);
+    Steps(1);
+    auto* bare = dynamic_cast<Kestova::CarVisualBehavior*>(player->ActiveVisual());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(Car()->WheelCount(), 0);
+    EXPECT_FALSE(Car()->IsSkidding());
+    EXPECT_FALSE(bare->skidTrails[0]->emitting);
+    EXPECT_FLOAT_EQ(bare->dust->emissionRate, 0.0f);
 }
 
 TEST_F(CarMovementTest, RestsOnItsFourWheelsWithTheBodyBoxFitted)
