@@ -4,12 +4,18 @@
 
 #include "ContentBoot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "content/GameContent.h"
 #include "economy/CurrencyController.h"
 #include "economy/upgrades/CarUpgrade.h"
+#include "economy/upgrades/IncomeMultiplierUpgrade.h"
+#include "economy/upgrades/LauncherPowerUpgrade.h"
 #include "game/flow/GameConsts.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelSceneController.h"
@@ -101,6 +107,78 @@ void DragAndRelease(BootedGame& game, float pull)
     game.engine->Tick(1.0 / 60.0);
 }
 
+// Stage levels of the three upgrade lines (launch power, car, income) for a played run.
+struct Lines {
+    int launch = 0, car = 0, income = 0;
+};
+
+// Gives stage 0 of each line the values of the chosen stage, so a fresh save plays with them.
+void OwnStages(GameContent& content, Lines lines)
+{
+    auto launch = std::dynamic_pointer_cast<Upgrades::LauncherPowerUpgrade>(content.upgrades.Find("car_launcher_power"));
+    auto car = std::dynamic_pointer_cast<Upgrades::CarUpgrade>(content.upgrades.Find("car_efficiency"));
+    auto income = std::dynamic_pointer_cast<Upgrades::IncomeMultiplierUpgrade>(content.upgrades.Find("car_income"));
+    ASSERT_TRUE(launch && car && income);
+    launch->upgrades[0].bonusPercent = launch->upgrades.at(lines.launch).bonusPercent;
+    car->upgrades[0].grip = car->upgrades.at(lines.car).grip;
+    car->upgrades[0].rollingResistance = car->upgrades.at(lines.car).rollingResistance;
+    car->upgrades[0].drag = car->upgrades.at(lines.car).drag;
+    income->upgrades[0].bonusPercent = income->upgrades.at(lines.income).bonusPercent;
+}
+
+struct RunResult {
+    float launchSpeed = 0.0f, distance = 0.0f, z = 0.0f, topSpeed = 0.0f, longestOnRoof = 0.0f;
+    int reward = 0;
+    bool finished = false, reachedFinish = false;
+};
+
+// One attempt launched straight from the controller (no drag gesture), played to its end.
+RunResult PlayRun(Lines lines, float tension, float side, bool trace = false)
+{
+    BootedGame game([&](GameContent& content) { OwnStages(content, lines); });
+    RunResult result;
+    PlayerController& player = game.Player();
+    game.Game().BeginAimPhase();
+    game.Game().Launch(tension, tension, side);
+    result.launchSpeed = glm::length(player.GetRigidbody()->velocity());
+    player.OnRunFinished.Add([&result] { result.finished = true; });
+    player.OnFinishReached.Add([&result](Vector3) { result.reachedFinish = true; });
+    int frame = 0;
+    float onRoof = 0.0f;
+    game.RunUntil(
+        [&] {
+            const Transform& t = player.transform();
+            result.topSpeed = std::max(result.topSpeed, player.Speed());
+            onRoof = t.up().y < 0.2f ? onRoof + 1.0f / 60.0f : 0.0f;
+            result.longestOnRoof = std::max(result.longestOnRoof, onRoof);
+            if (trace && frame % 30 == 0)
+                std::printf("   t %5.1f  z %6.1f  x %5.1f  y %5.1f  v %5.1f  up.y %5.2f  grounded %d\n", frame / 60.0f, t.position().z,
+                            t.position().x, t.position().y, player.Speed(), t.up().y, player.IsGrounded());
+            ++frame;
+            return result.finished;
+        },
+        300.0);
+    result.distance = game.Game().RunDistance();
+    // Nothing in the level reports the finish crossing yet, so the reach is also measured.
+    result.reachedFinish = result.reachedFinish || result.distance >= game.Game().LevelLength();
+    result.z = player.transform().position().z;
+    result.reward = game.Game().RunReward();
+    return result;
+}
+
+// A comma list of numbers from the environment, or the fallback.
+std::vector<float> EnvList(const char* name, std::vector<float> fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text)
+        return fallback;
+    std::vector<float> values;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        values.push_back(std::stof(item));
+    return values;
+}
+
 } // namespace
 
 TEST(RunCycle, TheGameBootsIntoTheFirstLevelWithTheCarInTheSling)
@@ -134,7 +212,7 @@ TEST(RunCycle, TheGameBootsIntoTheFirstLevelWithTheCarInTheSling)
     EXPECT_EQ(controller.AimInput()->Type(), AimInputType::Drag);
 }
 
-// One attempt: pulled to half tension the sling launches at 14 m/s; the car runs a few hundred
+// One attempt: pulled to three quarters the sling launches at 17 m/s; the car runs a few hundred
 // metres down the course, stops, and a restart in the result delay credits the reward at once.
 TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
 {
@@ -144,9 +222,9 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
     ASSERT_TRUE(controller.IsRunnable());
     controller.BeginAimPhase();
     ASSERT_EQ(player.State(), CharacterState::Aiming);
-    DragAndRelease(game, 0.5f);
+    DragAndRelease(game, 0.75f);
     ASSERT_EQ(player.State(), CharacterState::Launched);
-    EXPECT_NEAR(glm::length(player.GetRigidbody()->velocity()), 14.0f, 0.5f);
+    EXPECT_NEAR(glm::length(player.GetRigidbody()->velocity()), 17.0f, 0.5f);
 
     bool finished = false;
     player.OnRunFinished.Add([&finished] { finished = true; });
@@ -154,7 +232,7 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
     const float distance = controller.RunDistance();
     std::printf("[ distance ] %.1f m, reward %d\n", distance, controller.RunReward());
     EXPECT_GT(distance, 200.0f);
-    EXPECT_LT(distance, 450.0f) << "an average launch must not reach far towards the finish";
+    EXPECT_LT(distance, 350.0f) << "an average launch must not reach far towards the finish";
     EXPECT_LT(distance, controller.LevelLength());
 
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
@@ -166,41 +244,48 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
     EXPECT_EQ(player.State(), CharacterState::Idle);
 }
 
-// Not a check: prints how far launches of several strengths get with the car's first stage and
-// with the line's top stages, for tuning the course (--gtest_also_run_disabled_tests).
+// The shape of the progression on the real course: with no upgrades the pull decides the reach
+// (a drag-limited course would give every pull the same distance) yet even a full pull falls
+// short of the finish, which the top stages pass.
+TEST(RunCycle, ThePullMattersAndTheFinishNeedsTheUpgrades)
+{
+    const RunResult weak = PlayRun({}, 0.4f, 0.0f);
+    const RunResult full = PlayRun({}, 1.0f, 0.0f);
+    const RunResult top = PlayRun({12, 12, 0}, 1.0f, 0.0f);
+    std::printf("[ reach ] weak %.1f m, full %.1f m, top stages %.1f m\n", weak.distance, full.distance, top.distance);
+    ASSERT_TRUE(weak.finished && full.finished && top.finished);
+    EXPECT_GT(full.distance, 1.3f * weak.distance) << "a full pull must go clearly further than a weak one";
+    EXPECT_FALSE(full.reachedFinish) << "the first car must not reach the finish";
+    EXPECT_TRUE(top.reachedFinish) << "the top stages must pass the finish";
+    EXPECT_LT(full.longestOnRoof, 1.0f);
+    EXPECT_LT(top.longestOnRoof, 1.0f) << "the strongest launch lands on its wheels";
+}
+
+// Not a check: prints how far launches of several strengths and sides get with the upgrade lines
+// at several stages, for tuning the course and the stage values (--gtest_also_run_disabled_tests).
+// KESTOVA_LINES="launch,car,income;..." picks the stage levels, KESTOVA_TENSIONS and KESTOVA_SIDES
+// comma lists the launches, KESTOVA_TRACE=1 prints each run's path.
 TEST(RunCycle, DISABLED_CourseReach)
 {
-    struct Stage {
-        float launchMultiplier, rollingResistance, drag;
-    };
-    for (Stage stage : {Stage{1.0f, 0.4f, 0.003f}, Stage{1.25f, 0.32f, 0.0025f}, Stage{1.56f, 0.26f, 0.002f}, Stage{2.4f, 0.16f, 0.0015f}}) {
-        for (float tension : {0.0f, 0.5f, 1.0f}) {
-            BootedGame game([&](GameContent& content) {
-                auto car = std::dynamic_pointer_cast<Upgrades::CarUpgrade>(content.upgrades.Find("car_efficiency"));
-                car->upgrades[0].rollingResistance = stage.rollingResistance;
-                car->upgrades[0].drag = stage.drag;
-            });
-            auto* sling = dynamic_cast<SlingshotLauncher*>(game.Game().Launcher());
-            sling->minForce *= stage.launchMultiplier;
-            sling->maxForce *= stage.launchMultiplier;
-            game.Game().BeginAimPhase();
-            game.Game().Launch(tension, tension, 0.0f);
-            bool finished = false;
-            game.Player().OnRunFinished.Add([&finished] { finished = true; });
-            int frame = 0;
-            game.RunUntil(
-                [&] {
-                    if (std::getenv("KESTOVA_TRACE") && frame++ % std::atoi(std::getenv("KESTOVA_TRACE")) == 0) {
-                        const Transform& t = game.Player().transform();
-                        std::printf("   t %5.1f  z %6.1f  x %5.1f  y %5.1f  v %5.1f  up.y %4.2f  fwd.x %5.2f  grounded %d\n", frame / 60.0f,
-                                    t.position().z, t.position().x, t.position().y, game.Player().Speed(), t.up().y, t.forward().x,
-                                    game.Player().IsGrounded());
-                    }
-                    return finished;
-                },
-                300.0);
-            std::printf("launch x%.2f rr %.2f drag %.4f tension %.1f: %.1f m (z %.1f)\n", stage.launchMultiplier, stage.rollingResistance, stage.drag,
-                        tension, game.Game().RunDistance(), game.Player().transform().position().z);
+    std::vector<Lines> configs{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 4}, {6, 6, 6}, {8, 8, 8}, {9, 9, 9}, {12, 0, 0}, {0, 12, 0}, {12, 12, 12}};
+    if (const char* text = std::getenv("KESTOVA_LINES")) {
+        configs.clear();
+        std::stringstream in(text);
+        for (std::string item; std::getline(in, item, ';');) {
+            Lines lines;
+            if (std::sscanf(item.c_str(), "%d,%d,%d", &lines.launch, &lines.car, &lines.income) == 3)
+                configs.push_back(lines);
         }
     }
+    const std::vector<float> tensions = EnvList("KESTOVA_TENSIONS", {0.4f, 0.6f, 0.75f, 0.9f, 1.0f});
+    const std::vector<float> sides = EnvList("KESTOVA_SIDES", {-0.15f, 0.0f, 0.15f});
+    const bool trace = std::getenv("KESTOVA_TRACE") != nullptr;
+    for (Lines lines : configs)
+        for (float tension : tensions)
+            for (float side : sides) {
+                const RunResult r = PlayRun(lines, tension, side, trace);
+                std::printf("lines %2d/%2d/%2d tension %.2f side %+.2f: launch %4.1f m/s  %6.1f m (z %6.1f) top %4.1f m/s reward %5d%s%s%s\n",
+                            lines.launch, lines.car, lines.income, tension, side, r.launchSpeed, r.distance, r.z, r.topSpeed, r.reward,
+                            r.reachedFinish ? "  FINISH" : "", r.longestOnRoof > 1.0f ? "  ON ROOF" : "", r.finished ? "" : "  (still going)");
+            }
 }
