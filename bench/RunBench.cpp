@@ -103,6 +103,7 @@ struct Probe {
     long long fixedAllocations = 0;
     long long fixedSteps = 0;
     bool counting = false;
+    const Kestova::PlayerController* player = nullptr; // the step that ends the run is not counted
 };
 
 class Bracket : public EngineSystem {
@@ -113,7 +114,7 @@ public:
         if (priority < -100) {
             probe.physicsStart = Clock::now();
         } else if (priority == INT_MAX) {
-            if (probe.counting) {
+            if (probe.counting && probe.player && probe.player->State() == Kestova::CharacterState::Launched) {
                 probe.fixedAllocations += allocations.load() - probe.stepStartAllocations;
                 ++probe.fixedSteps;
             }
@@ -189,6 +190,7 @@ void BM_RunLevel1(benchmark::State& state)
         state.ResumeTiming();
 
         probe.physicsSeconds = 0.0;
+        probe.player = player;
         probe.counting = true;
         const bool trace = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
         if (trace) {

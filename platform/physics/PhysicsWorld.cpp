@@ -154,6 +154,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engin
     info.m_restitutionVelocityThreshold = 2.0f;
     for (auto& m : layerMask)
         m = ~0u;
+    // Room for a busy course's contacts up front, so a run does not grow them step by step.
+    constexpr std::size_t ExpectedPairs = 256;
+    current.reserve(ExpectedPairs);
+    fresh.reserve(ExpectedPairs);
+    events.reserve(ExpectedPairs);
+    contactBuffer.reserve(4 * ExpectedPairs);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
