@@ -1,6 +1,5 @@
 #include "content/EconomyContent.h"
 
-#include <limits>
 #include <set>
 
 #include "economy/CurrencyDatabase.h"
@@ -27,31 +26,7 @@ using nlohmann::json;
 namespace {
 
 // A sprite is its name, or {"name": ..., "size": [w, h]}; null or absent is none.
-Sprite ReadSprite(const json& object, const std::string& key, const ContentPath& at)
-{
-    if (!object.contains(key) || object[key].is_null())
-        return {};
-    const json& value = object[key];
-    const ContentPath here = at.Field(key);
-    if (value.is_string())
-        return {value.get<std::string>(), {}};
-    RequireObject(value, here);
-    Sprite sprite{ReadString(value, "name", "", here), {}};
-    if (sprite.name.empty())
-        here.Field("name").Fail("missing; expected the sprite's name");
-    if (value.contains("size")) {
-        const json& size = RequireArray(value, "size", here);
-        // Checked as doubles: a number beyond the float range must not reach the float conversion.
-        const auto side = [&size](std::size_t i) {
-            const double v = size[i].is_number() ? size[i].get<double>() : 0.0;
-            return v > 0.0 && v <= std::numeric_limits<float>::max() ? v : 0.0;
-        };
-        if (size.size() != 2 || side(0) == 0.0 || side(1) == 0.0)
-            here.Field("size").Fail("expected [width, height] in pixels, both above 0");
-        sprite.size = {static_cast<float>(side(0)), static_cast<float>(side(1))};
-    }
-    return sprite;
-}
+Sprite ReadSprite(const json& object, const std::string& key, const ContentPath& at) { return ReadSpriteValue(object, key, at); }
 
 Prefab ReadPrefab(const json& object, const std::string& key, const ContentPath& at, const PrefabResolver& prefabs)
 {
