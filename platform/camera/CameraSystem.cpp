@@ -131,10 +131,24 @@ void CameraSystem::LateFrameUpdate(float deltaTime, float unscaledDeltaTime)
     for (std::size_t i = 0; i < brains.size(); ++i)
         brains[i]->ChooseLiveCamera(top, brains[i]->BrainDeltaTime(deltaTime, unscaledDeltaTime));
 
-    // Every enabled camera runs, live or not, so a camera is already in place when it goes live.
+    // Cameras a brain shows run every frame. The standby ones take turns, one a frame, with the
+    // time since their last turn: each stays near its framing for when it goes live, without
+    // every waiting camera costing a whole pipeline each frame.
     const float cameraDelta = brains.empty() ? deltaTime : brains.front()->BrainDeltaTime(deltaTime, unscaledDeltaTime);
+    std::size_t standby = 0;
     for (std::size_t i = 0; i < queue.size(); ++i)
-        queue[i]->UpdateCameraState(cameraDelta);
+        if (!IsLive(*queue[i]))
+            ++standby;
+    const std::size_t turn = standby ? standbyTurn++ % standby : 0;
+    std::size_t standbyIndex = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        VirtualCamera* vcam = queue[i];
+        vcam->standbyTime += cameraDelta;
+        if (!brains.empty() && !IsLive(*vcam) && standbyIndex++ != turn)
+            continue;
+        vcam->UpdateCameraState(vcam->standbyTime);
+        vcam->standbyTime = 0.0f;
+    }
 
     for (std::size_t i = 0; i < brains.size(); ++i)
         brains[i]->ApplyOutput();

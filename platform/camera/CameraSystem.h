@@ -2,6 +2,7 @@
 // The engine system that owns the live-camera queue and steps cameras and brains once per frame
 // after the late updates (priority 100, before rendering at 200). One per engine, created on
 // first use.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     std::vector<VirtualCamera*> queue;
     std::vector<CameraBrain*> brains;
     std::uint64_t nextStamp = 0;
+    std::size_t standbyTurn = 0; // which standby camera updates this frame
 };
 
 } // namespace Platform

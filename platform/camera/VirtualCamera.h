@@ -75,6 +75,7 @@ private:
     std::unique_ptr<CameraPipelineComponent> body, aim;
     CameraStateData state;
     bool previousStateValid = false;
+    float standbyTime = 0.0f; // s since this camera's last update while it waits on standby
     // Queue bookkeeping of the camera system.
     CameraSystem* system = nullptr;
     int queuedPriority = 0;

@@ -1,5 +1,6 @@
 #include "platform/camera/CameraBrain.h"
 
+#include "platform/camera/Transposer.h"
 #include "platform/core/Time.h"
 #include "tests/platform/camera/CameraTestSupport.h"
 
@@ -199,3 +200,25 @@ TEST_F(CameraBrainTest, ADestroyedLiveCameraIsLeftFromItsLastPicture)
 }
 
 } // namespace
+
+// The live camera follows every frame; the standby ones take turns and catch up on their turn.
+TEST_F(CameraBrainTest, StandbyCamerasUpdateInTurnWhileTheLiveOneRunsEveryFrame)
+{
+    brain->defaultBlend = {Style::Cut, 0.0f};
+    Transform* target = MakeTarget({0.0f, 0.0f, 0.0f});
+    VirtualCamera* cams[3] = {MakeVcam("Live", {}, 20), MakeVcam("Standby 1"), MakeVcam("Standby 2")};
+    for (VirtualCamera* vcam : cams) {
+        vcam->SetFollow(target);
+        vcam->SetBody<Transposer>()->damping = Vector3(0.0f);
+    }
+    Frames(2);
+    ASSERT_EQ(brain->ActiveVirtualCamera(), cams[0]);
+    for (int frame = 1; frame <= 4; ++frame) {
+        target->SetPosition({static_cast<float>(frame), 0.0f, 0.0f});
+        Frames();
+        EXPECT_NEAR(cams[0]->transform().position().x, static_cast<float>(frame), 1e-4f);
+        const bool first = std::fabs(cams[1]->transform().position().x - static_cast<float>(frame)) < 1e-4f;
+        const bool second = std::fabs(cams[2]->transform().position().x - static_cast<float>(frame)) < 1e-4f;
+        EXPECT_NE(first, second) << "frame " << frame << ": exactly one standby camera took its turn";
+    }
+}
