@@ -169,6 +169,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl()
         world.removeCollisionObject(world.getCollisionObjectArray()[i]);
 }
 
+std::uint64_t PhysicsWorld::PreStepPass() const { return impl->inPreStep ? impl->preStepPass : 0; }
+
 int PhysicsWorld::AddPreStepListener(std::function<void(float)> listener)
 {
     const int id = impl->nextListenerId++;
@@ -800,6 +802,8 @@ void PhysicsWorldImpl::Step(float dt)
     SyncBodies();
 
     const std::size_t n = listeners.size();
+    ++preStepPass;
+    inPreStep = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (!listeners[i].second)
             continue;
@@ -807,6 +811,7 @@ void PhysicsWorldImpl::Step(float dt)
         const std::function<void(float)> call = listeners[i].second;
         Guarded("a physics pre-step listener", [&] { call(dt); });
     }
+    inPreStep = false;
     listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l.second; }), listeners.end());
     Flush();
 

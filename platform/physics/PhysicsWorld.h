@@ -35,6 +35,9 @@ public:
 
     // Called every step after the fixed updates and before the integration, in registration order.
     int AddPreStepListener(std::function<void(float dt)> listener);
+    // Numbers the passes over the pre-step listeners: the current pass while they run, else 0.
+    // Work that is the same for every listener of one pass can be shared within it.
+    std::uint64_t PreStepPass() const;
     void RemovePreStepListener(int id);
 
     Vector3 gravity() const;

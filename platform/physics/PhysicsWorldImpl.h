@@ -145,6 +145,8 @@ struct PhysicsWorldImpl {
     std::vector<std::size_t> staying; // indices into the fresh pairs, reused every step
     std::vector<ContactPoint> contactBuffer; // seen from a
     bool dispatching = false;
+    std::uint64_t preStepPass = 0;
+    bool inPreStep = false;
     Collision dispatchCollision; // reused by every delivered contact, so dispatching allocates nothing
 
     // Registration.

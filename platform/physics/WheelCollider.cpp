@@ -76,6 +76,9 @@ struct WheelCollider::Vehicle {
     int stepsBelow = 3;
     int stepsAbove = 1;
     bool explicitMasses = false;
+    // Every wheel asks for its share in the same pre-step pass: the first one solves for all.
+    std::uint64_t sharesPass = 0;
+    std::vector<std::pair<const WheelCollider*, float>> shares;
 };
 
 // Explicit sprung masses live beside the wheels; kept out of the header.
@@ -294,6 +297,12 @@ float WheelCollider::ComputeSprungMass(Rigidbody& body) const
     // Minimum deviation from an even split subject to the two conditions a resting body
     // imposes: the masses sum to the body's mass, and their centre (over the ground plane of the
     // body) is the centre of mass. Wheels in a line drop the condition across that line.
+    const std::uint64_t pass = world ? world->PreStepPass() : 0;
+    const bool share = pass != 0 && vehicle && vehicle->body == &body;
+    if (share && vehicle->sharesPass == pass)
+        for (const auto& [wheel, kg] : vehicle->shares)
+            if (wheel == this)
+                return kg;
     // Every wheel asks for its share on every step: the scratch storage is kept between calls.
     static thread_local std::vector<const WheelCollider*> wheels;
     static thread_local std::vector<double> px, pz, masses;
@@ -352,6 +361,12 @@ float WheelCollider::ComputeSprungMass(Rigidbody& body) const
     for (double& m : masses)
         sum += (m = std::max(m, 0.0));
     const std::size_t index = static_cast<std::size_t>(self - wheels.begin());
+    if (share) {
+        vehicle->shares.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            vehicle->shares.emplace_back(wheels[i], sum > 0.0 ? static_cast<float>(masses[i] * total / sum) : static_cast<float>(even));
+        vehicle->sharesPass = pass;
+    }
     return sum > 0.0 ? static_cast<float>(masses[index] * total / sum) : static_cast<float>(even);
 }
 
