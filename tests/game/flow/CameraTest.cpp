@@ -23,6 +23,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/VectorExpect.h"
 
 using namespace Kestova;
 using Platform::GameObject;
@@ -30,12 +31,7 @@ using Platform::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Platform::Testing::ExpectNear;
 
 Platform::MeshRenderer* AddBox(GameObject& parent, const char* name, Vector3 position, Vector3 size)
 {

@@ -22,6 +22,7 @@
 #include "platform/tween/TweenService.h"
 #include "support/TempDir.h"
 #include "support/TweenStepper.h"
+#include "support/VectorExpect.h"
 
 using namespace Kestova;
 using Platform::GameObject;
@@ -102,12 +103,7 @@ protected:
         wall.GetComponent<Platform::MeshRenderer>()->GetPropertyBlock(block);
         return block.GetFloat(RecordWall::RevealProperty);
     }
-    static void ExpectNear(Vector3 actual, Vector3 expected)
-    {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-    }
+    static void ExpectNear(Vector3 actual, Vector3 expected) { Platform::Testing::ExpectNear(actual, expected); }
 
     Platform::Testing::TempDir dir;
     Platform::LogCapture log;

@@ -10,17 +10,13 @@
 #include "platform/log/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using namespace Platform;
 
-void ExpectVec(Vector3 got, Vector3 want, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using Platform::Testing::ExpectNear;
 
 struct EffectScene : ::testing::Test {
     template <class T> T* Make(const char* name) { return GameObject::Create(name)->AddComponent<T>(); }
@@ -43,17 +39,17 @@ TEST_F(EffectScene, LineRendererRewritesPointsInPlace)
         EXPECT_EQ(rope->GetPositions().data(), storage);
     }
     EXPECT_EQ(rope->positionCount(), 12);
-    ExpectVec(rope->GetPosition(11), {11, 4, 0});
-    ExpectVec(rope->GetPosition(3), {0, 0, 7});
+    ExpectNear(rope->GetPosition(11), {11, 4, 0});
+    ExpectNear(rope->GetPosition(3), {0, 0, 7});
     // Shrinking and growing back within what was held keeps the storage too.
     rope->SetPositionCount(4);
     rope->SetPositionCount(static_cast<int>(capacity));
     EXPECT_EQ(rope->GetPositions().data(), storage);
-    ExpectVec(rope->GetPosition(8), {0, 0, 0}); // regrown points start at the origin
+    ExpectNear(rope->GetPosition(8), {0, 0, 0}); // regrown points start at the origin
     // Feeding the line its own points (a shrinking view) is safe.
     rope->SetPositions(rope->GetPositions().subspan(2, 3));
     EXPECT_EQ(rope->positionCount(), 3);
-    ExpectVec(rope->GetPosition(0), {2, 4, 0});
+    ExpectNear(rope->GetPosition(0), {2, 4, 0});
 }
 
 TEST_F(EffectScene, LineRendererRefusesBadIndicesAndCounts)
@@ -62,7 +58,7 @@ TEST_F(EffectScene, LineRendererRefusesBadIndicesAndCounts)
     line->SetPositionCount(2);
     LogCapture log;
     line->SetPosition(2, {1, 1, 1});
-    ExpectVec(line->GetPosition(-1), {0, 0, 0});
+    ExpectNear(line->GetPosition(-1), {0, 0, 0});
     line->SetPositionCount(-3);
     EXPECT_TRUE(log.Contains(LogType::Error, "LineRenderer on 'Line': position index 2 is out of range (2 positions)."));
     EXPECT_TRUE(log.Contains(LogType::Error, "LineRenderer on 'Line': position index -1 is out of range (2 positions)."));
@@ -76,15 +72,15 @@ TEST_F(EffectScene, LineRendererBoundsInWorldAndLocalSpace)
     line->startWidth = 0.2f;
     line->endWidth = 1.0f;
     line->transform().SetPosition({10, 0, 0});
-    ExpectVec(line->bounds().center, {10, 0, 0}); // no points: a point at the object
+    ExpectNear(line->bounds().center, {10, 0, 0}); // no points: a point at the object
     const Vector3 points[] = {{0, 0, 0}, {2, 4, 0}, {1, -2, 6}};
     line->SetPositions(points);
     Bounds b = line->bounds();
-    ExpectVec(b.min(), {-0.5f, -2.5f, -0.5f});
-    ExpectVec(b.max(), {2.5f, 4.5f, 6.5f});
+    ExpectNear(b.min(), {-0.5f, -2.5f, -0.5f});
+    ExpectNear(b.max(), {2.5f, 4.5f, 6.5f});
     line->useWorldSpace = false;
     b = line->bounds();
-    ExpectVec(b.min(), {9.5f, -2.5f, -0.5f});
+    ExpectNear(b.min(), {9.5f, -2.5f, -0.5f});
 }
 
 TEST_F(EffectScene, TrailRecordsWhileEmittingAndForgetsOldPoints)
@@ -100,9 +96,9 @@ TEST_F(EffectScene, TrailRecordsWhileEmittingAndForgetsOldPoints)
     }
     // Points live 0.55 s: the newest six frames' positions remain.
     ASSERT_EQ(trail->positionCount(), 6);
-    ExpectVec(trail->GetPosition(0), {4, 0, 0});
-    ExpectVec(trail->GetPosition(5), {9, 0, 0});
-    ExpectVec(trail->bounds().min(), {3.95f, -0.05f, -0.05f});
+    ExpectNear(trail->GetPosition(0), {4, 0, 0});
+    ExpectNear(trail->GetPosition(5), {9, 0, 0});
+    ExpectNear(trail->bounds().min(), {3.95f, -0.05f, -0.05f});
     engine.Tick(dt); // not moved: no new point
     EXPECT_EQ(trail->positionCount(), 5);
 

@@ -6,17 +6,13 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/Mesh.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using namespace Platform;
 
-void ExpectVec(Vector3 got, Vector3 want, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using Platform::Testing::ExpectNear;
 
 TEST(MeshBuilder, ShapesAreClosedOutwardFacingAndBounded)
 {
@@ -39,8 +35,8 @@ TEST(MeshBuilder, ShapesAreClosedOutwardFacingAndBounded)
         EXPECT_EQ(m.normals.size(), m.vertices.size());
         EXPECT_EQ(m.uv.size(), m.vertices.size());
         ASSERT_EQ(m.triangles.size() % 3, 0u);
-        ExpectVec(m.bounds.center, c.center);
-        ExpectVec(m.bounds.extents, c.extents);
+        ExpectNear(m.bounds.center, c.center);
+        ExpectNear(m.bounds.extents, c.extents);
         for (std::size_t t = 0; t < m.triangles.size(); t += 3) {
             const int a = m.triangles[t], b = m.triangles[t + 1], d = m.triangles[t + 2];
             ASSERT_TRUE(a >= 0 && b >= 0 && d >= 0 && a < m.vertexCount() && b < m.vertexCount() && d < m.vertexCount());
@@ -62,7 +58,7 @@ TEST(MeshBuilder, QuadFacesTheDefaultCameraAndCylinderRollsAboutX)
 {
     const auto quad = MeshBuilder::Quad({1, 1});
     for (Vector3 n : quad->normals)
-        ExpectVec(n, {0, 0, -1});
+        ExpectNear(n, {0, 0, -1});
     const auto wheel = MeshBuilder::Cylinder(1.0f, 0.5f, 8);
     for (std::size_t i = 0; i < wheel->vertices.size(); ++i) {
         const Vector3 n = wheel->normals[i];
@@ -81,7 +77,7 @@ TEST(Mesh, RecalculateNormalsMatchesTheBuiltNormalsAndSkipsBadTriangles)
     box->RecalculateNormals();
     ASSERT_EQ(box->normals.size(), built.size());
     for (std::size_t i = 0; i < built.size(); ++i)
-        ExpectVec(box->normals[i], built[i]);
+        ExpectNear(box->normals[i], built[i]);
 
     Mesh m;
     m.name = "Broken";
@@ -90,7 +86,7 @@ TEST(Mesh, RecalculateNormalsMatchesTheBuiltNormalsAndSkipsBadTriangles)
     LogCapture log;
     m.RecalculateNormals();
     EXPECT_TRUE(log.Contains(LogType::Error, "Mesh 'Broken': 1 triangle(s) index past the 3 vertices; their normals were skipped."));
-    ExpectVec(m.normals[0], {0, 0, -1});
+    ExpectNear(m.normals[0], {0, 0, -1});
 }
 
 TEST(Mesh, BoundsFollowTheVerticesAndClearResets)
@@ -98,12 +94,12 @@ TEST(Mesh, BoundsFollowTheVerticesAndClearResets)
     Mesh m;
     m.vertices = {{-1, 2, 0}, {3, -2, 5}};
     m.RecalculateBounds();
-    ExpectVec(m.bounds.min(), {-1, -2, 0});
-    ExpectVec(m.bounds.max(), {3, 2, 5});
+    ExpectNear(m.bounds.min(), {-1, -2, 0});
+    ExpectNear(m.bounds.max(), {3, 2, 5});
     m.MarkDynamic();
     m.Clear();
     EXPECT_EQ(m.vertexCount(), 0);
-    ExpectVec(m.bounds.extents, {0, 0, 0});
+    ExpectNear(m.bounds.extents, {0, 0, 0});
     EXPECT_TRUE(m.IsDynamic());
 }
 

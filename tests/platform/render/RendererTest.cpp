@@ -12,17 +12,13 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSystem.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using namespace Platform;
 
-void ExpectVec(Vector3 got, Vector3 want, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using Platform::Testing::ExpectNear;
 
 const Color Red{1, 0, 0, 1}, Green{0, 1, 0, 1}, Blue{0, 0, 1, 1};
 
@@ -57,8 +53,8 @@ TEST_F(MeshRendererScene, MeshRendererBoundsAreTheWorldBoxOfTheMovedMesh)
         r->transform().SetRotation(QuaternionMath::Euler(c.euler));
         r->transform().SetLocalScale(c.scale);
         const Bounds b = r->bounds();
-        ExpectVec(b.center, c.center);
-        ExpectVec(b.extents, c.extents);
+        ExpectNear(b.center, c.center);
+        ExpectNear(b.extents, c.extents);
     }
 }
 
@@ -70,24 +66,24 @@ TEST_F(MeshRendererScene, MeshRendererBoundsFollowTheParentAndFallBackToAPoint)
     MeshRenderer* child = MakeBox("Child", {2, 1, 1}, {1, 0, 0}, &parent->transform());
     child->transform().SetLocalRotation(QuaternionMath::Euler(0, 0, 90));
     // Rolled, then stretched along the parent's Y.
-    ExpectVec(child->bounds().center, {0, 13, 0});
-    ExpectVec(child->bounds().extents, {0.5f, 3, 0.5f});
+    ExpectNear(child->bounds().center, {0, 13, 0});
+    ExpectNear(child->bounds().extents, {0.5f, 3, 0.5f});
     // Bounds are kept between reads: a moved parent and a rebuilt mesh must still show.
     parent->transform().SetPosition({0, 20, 0});
-    ExpectVec(child->bounds().center, {0, 23, 0});
+    ExpectNear(child->bounds().center, {0, 23, 0});
     Mesh& mesh = *child->mesh();
     for (Vector3& v : mesh.vertices)
         v *= 2.0f;
     mesh.RecalculateBounds();
-    ExpectVec(child->bounds().extents, {1, 6, 1});
+    ExpectNear(child->bounds().extents, {1, 6, 1});
 
     GameObject* bare = GameObject::Create("Bare");
     bare->transform().SetPosition({4, 5, 6});
     MeshRenderer* noFilter = bare->AddComponent<MeshRenderer>();
-    ExpectVec(noFilter->bounds().center, {4, 5, 6});
-    ExpectVec(noFilter->bounds().extents, {0, 0, 0});
+    ExpectNear(noFilter->bounds().center, {4, 5, 6});
+    ExpectNear(noFilter->bounds().extents, {0, 0, 0});
     bare->AddComponent<MeshFilter>(); // a filter without a mesh
-    ExpectVec(noFilter->bounds().extents, {0, 0, 0});
+    ExpectNear(noFilter->bounds().extents, {0, 0, 0});
 }
 
 TEST_F(MeshRendererScene, MaterialInstanceSharedMaterialAndPropertyBlock)

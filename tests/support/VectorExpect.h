@@ -1,0 +1,16 @@
+#pragma once
+// A component-wise comparison of vectors for tests.
+#include <gtest/gtest.h>
+
+#include "platform/math/MathTypes.h"
+
+namespace Platform::Testing {
+
+inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+} // namespace Platform::Testing
