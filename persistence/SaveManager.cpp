@@ -248,6 +248,7 @@ void SaveManager::WriteFile(const std::string& name, SaveFile& file, bool useThr
         });
     } else if (WriteRawLocked(name, json)) {
         Log("[Save Manager]: Saved '" + name + "'.");
+        OnFileWritten.Invoke(name);
     }
     if (cloudManager.IsConfigured())
         pendingCloudSync.insert(name);
@@ -267,8 +268,10 @@ void SaveManager::ReportFinishedWrites()
         std::lock_guard guard(reportMutex);
         names.swap(finishedWrites);
     }
-    for (const auto& name : names)
+    for (const auto& name : names) {
         Log("[Save Manager]: Saved '" + name + "'.");
+        OnFileWritten.Invoke(name);
+    }
 }
 
 void SaveManager::WaitForWrites()

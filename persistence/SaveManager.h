@@ -16,6 +16,7 @@
 
 #include "persistence/SaveFile.h"
 #include "persistence/cloud/CloudSaveManager.h"
+#include "platform/core/Event.h"
 
 namespace Kestova {
 
@@ -98,6 +99,9 @@ public:
     // Logs "[Save Manager]: Saved '...'." for queued writes that have finished since the last
     // call; the facade log is main-thread only, so the worker leaves these here.
     void ReportFinishedWrites();
+    // A file's write reached the disk: raised on the main thread with the file name, at once for a
+    // write on the calling thread, at the next report for a queued one.
+    Platform::Event<const std::string&> OnFileWritten;
 
 private:
     // Per file name: the lock every Load, SaveRaw and Delete of that file holds, and sequence

@@ -448,6 +448,7 @@ void GameController::PrepareRun()
     musicTweenCase = TweenService::NextFrame([this] {
         musicTweenCase = TweenService::NextFrame([this] { PlayLevelMusic(); });
     });
+    OnRunPrepared.Invoke();
 }
 
 void GameController::PlayLevelMusic()
@@ -471,6 +472,7 @@ void GameController::BeginAimPhase()
         page->SetPullIndicatorActive(input->Type() == AimInputType::Drag);
     CameraController::SetState(CameraState::Aim);
     input->SetEnabled(true);
+    OnAimStarted.Invoke();
 }
 
 void GameController::CancelAim()
@@ -552,7 +554,8 @@ void GameController::Launch(float tension, float angle, float side)
     } else if (auto* timing = dynamic_cast<TimingLauncher*>(l)) {
         timing->SetPower(Mathf::Clamp01(tension));
     }
-    player->Launch(l->GetLaunchVelocity());
+    const Vector3 velocity = l->GetLaunchVelocity();
+    player->Launch(velocity);
     SetMoveInputEnabled(true);
     SoundService::PlaySound(LaunchSound, 1.0f);
     launchTime = Time::time();
@@ -560,6 +563,7 @@ void GameController::Launch(float tension, float angle, float side)
     HidePageOf(uiLaunch.Page());
     ShowPageOf(uiGame.Page());
     CameraController::SetState(CameraState::Run);
+    OnLaunched.Invoke(velocity);
 }
 
 // ---- player events ----
@@ -607,6 +611,7 @@ void GameController::OnRunFinished()
         f->Show(player->RunEndPosition(), player->CourseForward());
     resultTweenCase.Kill();
     resultTweenCase = TweenService::DelayedCall(RunResultDelay, [this] { ShowRunResult(); }, false);
+    OnRunEnded.Invoke(runDistance, runReward);
 }
 
 void GameController::OnFinishReached(Vector3)
@@ -630,6 +635,7 @@ void GameController::OnFinishReached(Vector3)
     SoundService::PlaySound(LevelCompleteSound, 1.0f);
     resultTweenCase.Kill();
     resultTweenCase = TweenService::DelayedCall(LevelCompleteDelay, [this] { ShowLevelComplete(); }, false);
+    OnLevelCompleted.Invoke(runDistance, runTime, runReward);
 }
 
 // ---- result, restart, level complete ----
@@ -687,6 +693,7 @@ void GameController::RestartRun()
     HidePageOf(uiRunResult.Page());
     HidePageOf(uiLevelComplete.Page());
     PrepareRun();
+    OnRunRestarted.Invoke();
 }
 
 void GameController::ShowLevelComplete()

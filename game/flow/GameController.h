@@ -61,6 +61,15 @@ public:
     TouchMoveInput* moveInput = nullptr;
     IRunHud* runHud = nullptr;
 
+    // What happened, for observers outside the run cycle (the session's event log, tests). They
+    // fire after the step is done and live as long as the controller.
+    Platform::Event<> OnAimStarted;                    // the player left the start screen to aim
+    Platform::Event<Platform::Vector3> OnLaunched;     // launch velocity, m/s
+    Platform::Event<float, int> OnRunEnded;            // distance m, reward not yet credited
+    Platform::Event<float, float, int> OnLevelCompleted; // distance m, time s, reward not yet credited
+    Platform::Event<> OnRunRestarted;                  // restart from the game page or a result
+    Platform::Event<> OnRunPrepared;                   // the next attempt waits on the start screen
+
     GameController();
     ~GameController() override;
 
