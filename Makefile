@@ -10,7 +10,7 @@ ARGS ?=
 OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session clean
 
 all: build
 
@@ -51,6 +51,10 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; done
+
+# A 20-run autoplayer session: wall time per run, game time / wall time, peak memory.
+bench-session: build
+	bash bench/session_bench.sh $(BUILD_DIR)/app/kestova 20
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz

@@ -1,9 +1,27 @@
 #include "app/HeadlessRunner.h"
-#include "app/SessionPlayer.h"
-#include "game/flow/GameController.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplayer.h"
+#include "app/EventLog.h"
+#include "app/RunTracker.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/UiDriver.h"
+#include "game/flow/GameController.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
+#include "platform/math/Random.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -73,10 +91,58 @@ private:
     int lastTens = -1;
 };
 
+// Peak resident memory in MB: VmHWM where /proc has it, else getrusage.
+double PeakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string RunLine(const PlayedRun& run)
+{
+    std::string what;
+    if (run.restarted)
+        what = fmt::format("restarted, reward {} coins", run.reward);
+    else
+        what = fmt::format("{:.1f} m, reward {} coins", run.distance, run.reward);
+    return fmt::format("run {}: {}{}, {} coins picked up, best {:.1f} m{}, wallet {} coins, {} gems", run.number, what,
+                       run.doubled ? " (doubled)" : "", run.coinsPickedUp, run.bestDistance, run.levelCompleted ? ", level complete" : "",
+                       CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems));
+}
+
 } // namespace
 
 int RunHeadless(const RunOptions& options)
 {
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+
+    // Everything the user gave us is checked before the game starts.
+    std::optional<Script> script;
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        script = Script::Load(options.scriptPath, error);
+        if (!script) {
+            std::fprintf(stderr, "kestova: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    double gameClock = 0.0;
+    EventLog events([&gameClock] { return gameClock; });
+    if (!options.eventsPath.empty()) {
+        std::string error;
+        if (!events.Open(options.eventsPath, error)) {
+            std::fprintf(stderr, "kestova: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     LogManager::SetEnabled(options.verbose);
     Debug::SetInfoEnabled(options.verbose);
     if (!options.dataDir.empty())
@@ -100,14 +166,33 @@ int RunHeadless(const RunOptions& options)
         Say(fmt::format("[{:7.3f} s] scene \"{}\" (build index {}) loaded", engine.unscaledTime, scene.GetName(), scene.GetBuildIndex()));
     });
 
+    UiDriver driver(engine, options.frameDt);
+    driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
+    driver.AddFrameObserver([&] { events.Follow(); });
+    int earned = 0, played = 0;
+    float best = 0.0f;
+    RunTracker tracker([&](const PlayedRun& run) {
+        ++played;
+        earned += run.reward;
+        best = std::max(best, run.bestDistance);
+        Say(fmt::format("[{:7.3f} s] {}", engine.unscaledTime, RunLine(run)));
+    });
+    driver.AddFrameObserver([&] { tracker.Follow(); });
+
+    const int runs = script ? 0 : (options.runs >= 0 ? options.runs : (options.seconds > 0.0 ? 0 : 3));
     Say(fmt::format("kestova: headless session, frame time {:.4f} s, data in {}", options.frameDt, PersistentData::Path()));
+    events.Write("session_started", {{"mode", script ? "script" : "autoplayer"},
+                                     {"seed", options.seed},
+                                     {"runs", runs},
+                                     {"script", options.scriptPath},
+                                     {"data_dir", PersistentData::Path()}});
     scenes.LoadScene(0);
 
     bool ready = false;
     LoadingScreenWatcher watcher;
     const double limit = options.seconds > 0.0 ? options.seconds : options.startupLimit;
     while (engine.unscaledTime < limit - 1e-9 && !engine.quitRequested) {
-        engine.Tick(options.frameDt);
+        driver.Step();
         if (!ready)
             watcher.Poll(engine.unscaledTime);
         Scene* active = scenes.GetActiveScene();
@@ -130,46 +215,71 @@ int RunHeadless(const RunOptions& options)
                 Say(fmt::format("[{:7.3f} s] wallet: {} coins, {} gems", engine.unscaledTime,
                                 CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems)));
             Say(fmt::format("[{:7.3f} s] game scene ready after {} frames", engine.unscaledTime, engine.frameCount));
+            // The rewarded videos and interstitials of the result pages need a provider; the
+            // placeholder stands in for an ad network unless the game installed one of its own.
+            if (!Advertising::Provider())
+                Advertising::SetProvider(std::make_shared<TestAdvertisingProvider>());
             if (options.seconds <= 0.0)
                 break;
         }
     }
+    // The session ends as a phone app is closed: it goes to the background (which writes what is
+    // unsaved), then quits; the engine's teardown finishes the queued writes.
+    auto finish = [&](int code) {
+        events.Write("session_ended", {{"runs", played},
+                                       {"earned", earned},
+                                       {"coins", CurrencyController::IsInitialized() ? CurrencyController::Get(CurrencyType::Coins) : 0},
+                                       {"gems", CurrencyController::IsInitialized() ? CurrencyController::Get(CurrencyType::Gems) : 0},
+                                       {"exit_code", code}});
+        events.Detach();
+        tracker.Detach();
+        engine.SetApplicationPause(true);
+        engine.NotifyQuit();
+        if (options.stats) {
+            const double wall = wallSeconds();
+            Say(fmt::format("stats: wall {:.3f} s, {} run{}, {:.3f} s wall per run, game/wall {:.1f}, peak memory {:.1f} MB", wall, played,
+                            played == 1 ? "" : "s", played > 0 ? wall / played : 0.0, wall > 0.0 ? engine.unscaledTime / wall : 0.0,
+                            PeakMemoryMb()));
+        }
+        return code;
+    };
     if (!ready && options.seconds <= 0.0) {
         std::fprintf(stderr, "kestova: the start did not reach the \"%s\" scene within %.1f s of game time\n", GameContent::SCENE_GAME, limit);
-        return 1;
+        return finish(1);
     }
     if (!ready)
         Say(fmt::format("[{:7.3f} s] the game scene is not ready yet", engine.unscaledTime));
-    const int runs = options.runs >= 0 ? options.runs : (options.seconds > 0.0 ? 0 : 3);
-    if (ready && runs > 0 && !GameController::Instance())
+    const bool wantsPlay = script || runs > 0;
+    if (ready && wantsPlay && !GameController::Instance())
         Say(fmt::format("[{:7.3f} s] the game scene has no game controller: nothing to play", engine.unscaledTime));
-    if (ready && runs > 0 && GameController::Instance()) {
-        SessionPlayer player(engine, options.seed, options.frameDt);
-        int played = 0, earned = 0;
-        float best = 0.0f;
+    if (ready && wantsPlay && GameController::Instance()) {
+        Random::InitState(options.seed);
         std::string error;
-        const bool ok = player.Play(runs, [&](const PlayedRun& run) {
-            ++played;
-            earned += run.reward;
-            best = run.bestDistance;
-            Say(fmt::format("[{:7.3f} s] run {}: {:.1f} m, reward {} coins, best {:.1f} m{}, wallet {} coins, {} gems", engine.unscaledTime,
-                            run.number, run.distance, run.reward, run.bestDistance, run.levelCompleted ? ", level complete" : "",
-                            CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems)));
-        }, error);
-        Say(fmt::format("[{:7.3f} s] session: {} run{}, {} coins earned, best {:.1f} m", engine.unscaledTime, played, played == 1 ? "" : "s",
-                        earned, best));
+        bool ok = true;
+        if (script) {
+            ScriptPlayer player(driver, *script);
+            ok = player.Play(error);
+            tracker.Close();
+        } else {
+            Autoplayer autoplayer(driver, options.seed);
+            for (int i = 1; i <= runs && ok; ++i) {
+                ok = autoplayer.PlayAttempt(i, error);
+                tracker.Close();
+            }
+        }
+        const int purchases = tracker.Purchases(), doublings = tracker.Doublings();
+        Say(fmt::format("[{:7.3f} s] session: {} run{}, {} coins earned, {} upgrade{} bought, {} reward{} doubled, best {:.1f} m, wallet {} coins, {} gems",
+                        engine.unscaledTime, played, played == 1 ? "" : "s", earned, purchases, purchases == 1 ? "" : "s", doublings,
+                        doublings == 1 ? "" : "s", best, CurrencyController::Get(CurrencyType::Coins),
+                        CurrencyController::Get(CurrencyType::Gems)));
+        // What was won so far is kept, also when the session got stuck.
+        SaveController::Save(true, false);
         if (!ok) {
             std::fprintf(stderr, "kestova: %s\n", error.c_str());
-            engine.SetApplicationPause(true);
-            engine.NotifyQuit();
-            return 1;
+            return finish(1);
         }
-        SaveController::Save(true, false);
     }
-    // The session ends as a phone app is closed: it goes to the background (which writes what is
-    // unsaved), then quits; the engine's teardown finishes the queued writes.
-    engine.SetApplicationPause(true);
-    engine.NotifyQuit();
+    finish(0);
     Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
     return 0;
 }

@@ -16,11 +16,16 @@ struct RunOptions {
     Platform::ScreenOptions screen; // size and safe area of the pretend screen
     bool offline = false;           // leave the connection check out
     int runs = -1;                  // attempts to play once the game scene is ready; -1 = 3, or none with `seconds`
-    unsigned seed = 0x4B657374u;    // varies the aim of the played attempts
+    unsigned seed = 0x4B657374u;    // varies the autoplayer's choices (pull, side, shop, doubling)
+    std::string scriptPath;         // scripted input instead of the autoplayer
+    std::string eventsPath;         // JSON-lines event log
+    bool stats = false;             // wall time, game/wall ratio and peak memory at the end
 };
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the
-// selected level. Returns the process exit code.
+// selected level with the autoplayer, or the script. Returns the process exit code: 0, 1 for a
+// broken content file or a session that got stuck (the save is still written), 2 for an
+// unreadable or malformed script or an unwritable event log (before the game starts).
 int RunHeadless(const RunOptions& options);
 
 } // namespace Kestova

@@ -17,9 +17,16 @@ int main(int argc, char** argv)
         ->type_name("S")
         ->check(CLI::PositiveNumber);
     app.add_option("--frame-dt", options.frameDt, "Frame time of the simulated clock")->type_name("S")->check(CLI::Range(1e-4, 1.0));
-    app.add_option("--runs", options.runs, "Attempts to play once the game is ready (default 3, none with --seconds)")
-        ->type_name("N")
-        ->check(CLI::Range(0, 100000));
+    auto* runs = app.add_option("--runs", options.runs, "Attempts the autoplayer plays once the game is ready (default 3, none with --seconds)")
+                     ->type_name("N")
+                     ->check(CLI::Range(0, 100000));
+    auto* script = app.add_option("--script", options.scriptPath, "Play the scripted input of FILE instead of the autoplayer (docs/script.md)")
+                       ->type_name("FILE");
+    script->excludes(runs);
+    script->excludes(app.get_option("--seconds"));
+    app.add_option("--events", options.eventsPath, "Write every game event to FILE, one JSON object per line (docs/events.md)")
+        ->type_name("FILE");
+    app.add_flag("--stats", options.stats, "At the end, print wall time, wall time per run, game time / wall time and peak memory");
     app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N");
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");

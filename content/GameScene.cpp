@@ -1,13 +1,16 @@
 #include "content/GameScene.h"
 
 #include "content/GameContent.h"
+#include "content/ui/GamePagesPrefab.h"
+#include "economy/cloud/CurrencyCloud.h"
 #include "game/flow/CameraController.h"
+#include "game/flow/Character.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelSelectionController.h"
+#include "game/flow/LevelsDatabase.h"
 #include "game/flow/SpeedFeedbackController.h"
 #include "game/flow/SpeedFovExtension.h"
-#include "game/launch/AimDragInput.h"
-#include "game/launch/TimingAimInput.h"
-#include "game/launch/TouchMoveInput.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/Composer.h"
 #include "platform/camera/ThirdPersonFollow.h"
@@ -18,10 +21,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "ui/UIController.h"
+#include "ui/pages/RunHUD.h"
 
 namespace Kestova {
 
@@ -30,75 +33,24 @@ using namespace Platform;
 namespace {
 
 constexpr Vector2 ReferenceResolution{1080.0f, 1920.0f}; // a portrait phone
-constexpr Color Invisible{1.0f, 1.0f, 1.0f, 0.0f};       // a touch area that draws nothing
 
-// A full-screen area that catches the finger.
-RectTransform* TouchArea(const std::string& name, RectTransform* parent)
+// The level the game controller will pick, by the same rule: the saved selection when it names a
+// level, else the authored index, else the first. Its character's lines stock the shop.
+const Level* PlannedLevel(const LevelsContent& levels)
 {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->Stretch();
-    auto* image = rt->gameObject().AddComponent<Image>();
-    image->SetColor(Invisible);
-    image->SetRaycastTarget(true);
-    return rt;
-}
-
-RectTransform* Picture(const std::string& name, RectTransform* parent, const std::string& sprite, Vector2 size)
-{
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetSizeDelta(size);
-    auto* image = rt->gameObject().AddComponent<Image>();
-    image->SetSprite(sprite, size.x, size.y);
-    image->SetRaycastTarget(false);
-    return rt;
-}
-
-struct Controls {
-    AimDragInput* drag = nullptr;
-    TimingAimInput* timing = nullptr;
-    TouchMoveInput* stick = nullptr;
-};
-
-Controls BuildControls(RectTransform* canvas)
-{
-    Controls c;
-    // The stick lies under the aim inputs: a touch reaches the topmost live handler, and while
-    // there are no launch and game pages to hide one set or the other, aiming must win. The
-    // pages, once they exist, carry the aim inputs (launch page) and the stick (game page).
-    RectTransform* stick = TouchArea("Move Input", canvas);
-    c.stick = stick->gameObject().AddComponent<TouchMoveInput>();
-    c.stick->SetEnabled(false);
-    RectTransform* background = Picture("Background", stick, "stick_background", {320.0f, 320.0f});
-    RectTransform* handle = Picture("Handle", background, "stick_handle", {140.0f, 140.0f});
-    background->gameObject().SetActive(false);
-    c.stick->background = background;
-    c.stick->handle = handle;
-    // Both aim inputs start switched off; the game controller turns on the one its set-up uses.
-    RectTransform* drag = TouchArea("Aim Drag Input", canvas);
-    c.drag = drag->gameObject().AddComponent<AimDragInput>();
-    c.drag->SetEnabled(false);
-
-    RectTransform* timing = TouchArea("Timing Aim Input", canvas);
-    c.timing = timing->gameObject().AddComponent<TimingAimInput>();
-    c.timing->SetEnabled(false);
-    RectTransform* dial = Picture("Dial", timing, "timing_dial", {640.0f, 360.0f});
-    dial->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    dial->SetAnchoredPosition({0.0f, 560.0f});
-    RectTransform* needle = Picture("Needle", dial, "timing_needle", {24.0f, 300.0f});
-    needle->SetPivot({0.5f, 0.0f});
-    needle->SetAnchoredPosition({0.0f, -150.0f});
-    RectTransform* power = RectTransform::Create("Power Text", dial);
-    power->SetAnchoredPosition({0.0f, -230.0f});
-    power->SetSizeDelta({400.0f, 100.0f});
-    auto* powerText = power->gameObject().AddComponent<Text>();
-    powerText->SetText("0%");
-    powerText->SetFontSize(72);
-    powerText->SetAlignment(TextAnchor::MiddleCenter);
-    powerText->SetRaycastTarget(false);
-    c.timing->needle = needle;
-    c.timing->powerText = powerText;
-
-    return c;
+    const LevelsDatabase* database = levels.database.get();
+    if (!database || database->Count() == 0)
+        return nullptr;
+    int index = levels.levelIndex;
+    const std::string savedId = LevelSelectionController::GetSelectedLevelId();
+    if (!savedId.empty()) {
+        const int byId = database->GetLevelIndexById(savedId);
+        if (byId != -1)
+            index = byId;
+    }
+    if (!database->IsLevelExists(index))
+        index = 0;
+    return database->levels[static_cast<std::size_t>(index)].get();
 }
 
 VirtualCamera* MakeVirtualCamera(const std::string& name, Transform* parent, int priority, float fieldOfView)
@@ -179,6 +131,10 @@ void BuildCameraRig()
 void BuildGameScene(Scene&, const GameContent& content)
 {
     GameObject* characters = GameObject::Create("Characters");
+    // The loading scene's event system object goes with that scene; touches on the pages need
+    // one of the game scene's own (unless one was kept across the load).
+    if (!EventSystem::Current())
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     RectTransform* canvasRect = RectTransform::Create("UI", static_cast<Transform*>(nullptr));
     GameObject& canvasObject = canvasRect->gameObject();
@@ -186,10 +142,16 @@ void BuildGameScene(Scene&, const GameContent& content)
     auto* scaler = canvasObject.AddComponent<CanvasScaler>();
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution(ReferenceResolution);
+    // Expand: the whole reference area always fits, as the page root's own scale factor assumes.
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     auto* pages = canvasObject.AddComponent<UIController>();
-    const Controls controls = BuildControls(canvasRect);
-    RectTransform* hud = RectTransform::Create("Run HUD", canvasRect);
-    hud->Stretch();
+    std::vector<std::shared_ptr<Upgrades::BaseUpgrade>> shopLines;
+    if (const Level* level = PlannedLevel(content.levels); level && level->character)
+        shopLines = level->character->Upgrades();
+    const GamePageSet set = BuildGamePages(*canvasRect, shopLines);
+
+    // The kinds of currency cloud (one per currency), for the start screen's coin cloud.
+    GameObject::Create("Currency Cloud")->AddComponent<CurrencyCloud>();
 
     BuildCameraRig();
 
@@ -200,8 +162,8 @@ void BuildGameScene(Scene&, const GameContent& content)
     controller->levelIndex = content.levels.levelIndex;
     controller->uiController = pages;
     controller->characterContainer = &characters->transform();
-    controller->moveInput = controls.stick;
-    controller->runHud = nullptr; // the run HUD page arrives with the pages
+    controller->moveInput = set.stick;
+    controller->runHud = set.runHud;
     // What the authoring tools collect when the game scene is saved: every aim input, in scene order.
     controller->OnSceneSaving();
 }

@@ -1,9 +1,13 @@
 #include "content/LoadingScene.h"
 
+#include <memory>
+
 #include "content/GameContent.h"
 #include "content/NetworkCheckContent.h"
 #include "content/ui/SystemCanvasPrefabs.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -120,6 +124,11 @@ void BuildLoadingScene(Scene&, const GameContent& content)
     sdkRoot->AddComponent<UMPTaskBehavior>();
     sdkRoot->AddComponent<ATTTaskBehavior>();
     AddCloudSaveAdapter(*sdkRoot, content.cloud);
+    // No ad network is linked into this build: the placeholder stands in, so the result pages'
+    // double and interstitial calls behave as on a device. A provider set before the start-up
+    // (a test's own, a network adapter) is kept.
+    if (!Advertising::Provider())
+        Advertising::SetProvider(std::make_shared<TestAdvertisingProvider>());
 
     initializer->initSettings = content.initSettings;
     initializer->sdkInitializer = sdk;

@@ -183,14 +183,7 @@ void EventSystem::ProcessInput()
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 {
     std::vector<RaycastResult> results;
-    std::vector<const Canvas*> done;
-    for (GraphicRaycaster* r : GraphicRaycaster::Active()) {
-        const Canvas* c = r->canvas();
-        if (!c || std::find(done.begin(), done.end(), c) != done.end())
-            continue;
-        done.push_back(c);
-        r->Raycast(screenPosition, results);
-    }
+    GraphicRaycaster::RaycastAll(screenPosition, results);
     SortRaycastResults(results);
     return results;
 }

@@ -35,6 +35,8 @@ public:
     Canvas* canvas() const;
     // Appends this canvas's hits, in no particular order.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
+    // What every enabled raycaster reports, one per canvas (unsorted; see SortRaycastResults).
+    static void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out);
 
     // Enabled raycasters in the order they were enabled.
     static std::vector<GraphicRaycaster*> Active();

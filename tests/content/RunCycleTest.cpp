@@ -2,7 +2,7 @@
 // content: a drag on the aim input, the release, the car's run down Level_01, the reward.
 #include <gtest/gtest.h>
 
-#include "ContentBoot.h"
+#include "BootedGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,72 +40,8 @@ using namespace Platform;
 
 namespace {
 
-// The game on a fresh data directory, run up to the start of the first attempt.
-struct BootedGame {
-    Testing::TempDir data;
-    std::string previousData = PersistentData::Path();
-    std::unique_ptr<GameContent> content = GameContent::Load(GameContent::DefaultDirectory());
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<LogManager::Capture> facade;
-    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
-
-    // `tune` may change the loaded content before anything is built from it.
-    template <class F = void (*)(GameContent&)> explicit BootedGame(F tune = [](GameContent&) {})
-    {
-        PersistentData::SetPath(data.Path());
-        tune(*content);
-        engine = std::make_unique<Engine>();
-        facade = std::make_unique<LogManager::Capture>();
-        engine->Scenes().SetBuildList(content->BuildList());
-        engine->Scenes().LoadScene(0);
-        KestovaTest::RunUntilGameScene(*engine);
-        RunFor(0.5); // the level scene arrives and the first attempt is prepared
-    }
-    ~BootedGame()
-    {
-        engine.reset();
-        PersistentData::SetPath(previousData);
-    }
-
-    void RunFor(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i)
-            engine->Tick(1.0 / 60.0);
-    }
-    // Frames until the condition holds or the time runs out; whether it held.
-    template <class F> bool RunUntil(F condition, double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (condition())
-                return true;
-            engine->Tick(1.0 / 60.0);
-        }
-        return condition();
-    }
-
-    GameController& Game() const { return *GameController::Instance(); }
-    PlayerController& Player() const { return *Game().Character(); }
-};
-
-// A finger pulls down by `pull` of the drag input's full pull, then lets go.
-void DragAndRelease(BootedGame& game, float pull)
-{
-    auto* input = dynamic_cast<AimDragInput*>(game.Game().AimInput());
-    ASSERT_NE(input, nullptr);
-    EventSystem* events = EventSystem::EnsureCurrent();
-    const Vector2 anchor{Screen::width() * 0.5f, Screen::height() * 0.55f};
-    // The input measures its pull in screen pixels of the canvas it sits on; a pull well past
-    // the full one is clamped, so a fraction of it is a fraction of the authored maxPullPixels.
-    const float pixels = input->maxPullPixels * pull * Screen::height() / 1920.0f;
-    events->InjectPointerDown(1, anchor);
-    game.engine->Tick(1.0 / 60.0);
-    for (int s = 1; s <= 10; ++s) {
-        events->InjectPointerMove(1, anchor - Vector2{0.0f, pixels * s / 10.0f});
-        game.engine->Tick(1.0 / 60.0);
-    }
-    events->InjectPointerUp(1, anchor - Vector2{0.0f, pixels});
-    game.engine->Tick(1.0 / 60.0);
-}
+using KestovaTest::BootedGame;
+using KestovaTest::DragAndRelease;
 
 // Stage levels of the three upgrade lines (launch power, car, income) for a played run.
 struct Lines {

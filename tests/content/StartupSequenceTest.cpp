@@ -6,6 +6,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/services/HapticService.h"
 #include "platform/services/ObjectPoolService.h"
 #include "platform/services/SoundService.h"
@@ -18,7 +20,8 @@ using namespace Kestova;
 using namespace Platform;
 
 // The authored loading scene, run the way the game runs it, reaches the game scene with every
-// module started in list order, and leaves only the start-up object behind.
+// module started in list order, and leaves only the start-up object behind (and the pools of the
+// game scene's currency cloud).
 TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
 {
     auto content = GameContent::Load(GameContent::DefaultDirectory());
@@ -58,5 +61,10 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
     auto* initializer = FindObjectOfType<Initializer>();
     ASSERT_NE(initializer, nullptr);
     EXPECT_EQ(initializer->gameObject().scene(), &engine.Scenes().PersistentScene());
-    EXPECT_EQ(engine.Scenes().PersistentScene().rootCount(), 1);
+    // Besides it only the currency cloud's element pools, which live as long as the game scene's cloud.
+    for (GameObject* root : engine.Scenes().PersistentScene().GetRootGameObjects()) {
+        if (root != &initializer->gameObject()) {
+            EXPECT_EQ(root->GetName().rfind("CurrencyCloud_", 0), 0u) << root->GetName();
+        }
+    }
 }

@@ -45,9 +45,12 @@ expect_text "$work/out" "wallet: 0 coins, 3 gems" "a new player starts with the 
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 expect_text "$work/out" "run 3: " "a session plays three attempts by default"
 expect_text "$work/out" "session: 3 runs" "the session ends with its summary"
-earned=$(sed -n 's/.*session: 3 runs, \([0-9]*\) coins earned.*/\1/p' "$work/out")
+expect_text "$work/out" "run 1: " "each attempt prints its line"
+# The autoplayer may spend coins (and gems) in the shop: the wallet it ends with is what carries over.
+wallet=$(sed -n 's/.*session: 3 runs, .*, wallet \([0-9]* coins, [0-9]* gems\)$/\1/p' "$work/out")
+[ -n "$wallet" ] || { echo "FAIL: no wallet in the session summary"; cat "$work/out"; failures=$((failures + 1)); }
 expect_exit 0 "a second session" "$kestova" --headless --offline --data-dir "$work/data" --runs 1
-expect_text "$work/out" "wallet: $earned coins, 3 gems" "the second session starts with the first one's earnings"
+expect_text "$work/out" "wallet: $wallet" "the second session starts with the first one's wallet"
 expect_text "$work/out" "session: 1 run," "--runs sets the number of attempts"
 
 expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02

@@ -1,0 +1,349 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "app/UiDriver.h"
+#include "economy/CurrencyController.h"
+#include "economy/upgrades/BaseUpgrade.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelSceneController.h"
+#include "game/flow/StartPoint.h"
+#include "game/launch/AimDragInput.h"
+#include "game/launch/TouchMoveInput.h"
+#include "game/player/PlayerController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/pages/UIGame.h"
+#include "ui/pages/UILaunch.h"
+#include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIRunResult.h"
+#include "ui/pages/UIStartScreen.h"
+#include "ui/pages/UpgradeSlot.h"
+
+namespace Kestova {
+
+using namespace Platform;
+
+namespace {
+
+constexpr const char* TapToStartPath = "UI/Start Screen/Safe Area/Tap To Start";
+constexpr const char* AimDragPath = "UI/Launch/Aim Drag Input";
+constexpr const char* TimingAimPath = "UI/Launch/Timing Aim Input";
+constexpr const char* MoveInputPath = "UI/Game/Move Input";
+constexpr float FallbackStickRadius = 80.0f; // px, when the stick shows no base
+
+bool IsAdShowing()
+{
+    const auto* provider = dynamic_cast<const TestAdvertisingProvider*>(Advertising::Provider());
+    return provider && provider->IsShowing();
+}
+
+bool IsUsable(const Button* button)
+{
+    return button && button->gameObject().activeInHierarchy() && button->interactable();
+}
+
+bool IsActive(const GameObject* object)
+{
+    return object && object->activeInHierarchy();
+}
+
+// Nothing lies over the object at its centre (an overlay fading out, an advertisement).
+bool IsUncovered(const GameObject& object)
+{
+    const auto centre = UiDriver::ScreenCentre(object);
+    EventSystem* events = EventSystem::EnsureCurrent();
+    if (!centre || !events)
+        return false;
+
+    GameObject* top = events->RaycastTop(*centre);
+    for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &object)
+            return true;
+    return false;
+}
+
+PlayerController* Player()
+{
+    GameController* game = GameController::Instance();
+    return game ? game->Character() : nullptr;
+}
+
+// The price a slot shows, as the player reads it; INT_MAX when it shows none.
+int ShownPrice(const UpgradeSlot& slot)
+{
+    const Text* cost = slot.costText.Get();
+    if (!cost)
+        return INT_MAX;
+    std::string digits;
+    for (char c : cost->text())
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    if (digits.empty() || digits.size() > 9)
+        return INT_MAX;
+    return std::stoi(digits);
+}
+
+UIResultPageBase* ShownResultPage(UiDriver& driver)
+{
+    if (auto* page = driver.FindPage<UIRunResult>(); driver.IsPageReady(page))
+        return page;
+    if (auto* page = driver.FindPage<UILevelComplete>(); driver.IsPageReady(page))
+        return page;
+    return nullptr;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(UiDriver& driver, std::uint32_t seed, AutoplayerSettings settings)
+    : driver(driver), settings(settings), random(seed)
+{
+}
+
+double Autoplayer::Uniform(double min, double max)
+{
+    return std::uniform_real_distribution<double>(min, max)(random);
+}
+
+bool Autoplayer::WaitForStartScreen(double limit)
+{
+    return driver.WaitUntil(limit, [&] {
+        GameController* game = GameController::Instance();
+        PlayerController* player = Player();
+        UIStartScreen* start = driver.FindPage<UIStartScreen>();
+        return game && game->IsRunnable() && game->IsLevelReady() && player && player->State() == CharacterState::Idle &&
+               driver.IsPageReady(start) && start->PendingCloudReward() == 0 && !IsAdShowing() &&
+               IsUsable(start->tapToStartButton.Get()) && IsUncovered(start->tapToStartButton->gameObject());
+    });
+}
+
+bool Autoplayer::PlayAttempt(int number, std::string& error)
+{
+    auto fail = [&](const std::string& what, double limit) {
+        driver.ReleaseAll();
+        error = fmt::format("attempt {}: {} within {:.0f} s of game time", number, what, limit);
+        return false;
+    };
+    if (!WaitForStartScreen(settings.startScreenLimit))
+        return fail("the start screen did not become ready", settings.startScreenLimit);
+    if (Uniform(0.0, 1.0) < settings.buyChance && MaybeBuyUpgrade() && !WaitForStartScreen(settings.startScreenLimit))
+        return fail("the start screen did not come back after the purchase", settings.startScreenLimit);
+
+    std::string problem;
+    if (!driver.Press(TapToStartPath, problem)) {
+        error = fmt::format("attempt {}: cannot tap to start: {}", number, problem);
+        return false;
+    }
+    if (!driver.WaitUntil(settings.launchLimit, [&] {
+            PlayerController* player = Player();
+            return player && player->State() == CharacterState::Aiming && driver.IsPageReady(driver.FindPage<UILaunch>());
+        }))
+        return fail("the launch page did not open after the tap", settings.launchLimit);
+
+    std::string phase;
+    if (!Aim(phase))
+        return fail(phase, settings.launchLimit);
+    if (!Steer())
+        return fail("the run did not end", settings.runLimit);
+    if (!FinishResult(phase))
+        return fail(phase, settings.resultLimit);
+    if (!WaitForStartScreen(settings.startScreenLimit))
+        return fail("the start screen did not come back after the result", settings.startScreenLimit);
+    return true;
+}
+
+bool Autoplayer::MaybeBuyUpgrade()
+{
+    UIStartScreen* start = driver.FindPage<UIStartScreen>();
+    if (!start)
+        return false;
+    UpgradeSlot* cheapest = nullptr;
+    int cheapestPrice = INT_MAX;
+    for (UpgradeSlot* slot : start->UpgradeSlots()) {
+        if (!slot || !IsActive(&slot->gameObject()) || !IsUsable(slot->buyButton.Get()))
+            continue;
+        // Gems are kept for what coins cannot buy: only a stage the wallet pays at its own price.
+        const Upgrades::BaseUpgrade* upgrade = slot->Upgrade();
+        const Upgrades::BaseUpgradeStage* next = upgrade ? upgrade->NextStage() : nullptr;
+        if (!next || !CurrencyController::HasAmount(next->currencyType, next->price))
+            continue;
+        const int price = ShownPrice(*slot);
+        if (!cheapest || price < cheapestPrice) {
+            cheapest = slot;
+            cheapestPrice = price;
+        }
+    }
+    if (!cheapest)
+        return false;
+    const auto centre = UiDriver::ScreenCentre(cheapest->buyButton->gameObject());
+    if (!centre)
+        return false;
+    driver.Tap(*centre);
+    ++purchases;
+    // The purchase's cinematic, when there is one, hides the start screen at once.
+    driver.Wait(0.1);
+    return true;
+}
+
+bool Autoplayer::Aim(std::string& phase)
+{
+    PlayerController* player = Player();
+    GameObject* drag = UiDriver::Find(AimDragPath);
+    GameObject* timing = UiDriver::Find(TimingAimPath);
+    if (IsActive(drag)) {
+        const auto* input = drag->GetComponent<AimDragInput>();
+        const auto centre = UiDriver::ScreenCentre(*drag);
+        if (!input || !centre) {
+            phase = "the drag aim input has no place on the screen";
+            return false;
+        }
+        const float full = input->maxPullPixels;
+        const float pull = full * static_cast<float>(Uniform(settings.minPull, settings.maxPull));
+        const float side = full * static_cast<float>(Uniform(-settings.maxSide, settings.maxSide));
+        Vector2 from = *centre;
+        // A finger cannot pull past the bottom edge: start higher when the area is low.
+        from.y = std::max(from.y, pull + 2.0f);
+        const Vector2 to{std::clamp(from.x + side, 1.0f, static_cast<float>(Screen::width()) - 1.0f), from.y - pull};
+        driver.Drag(from, to, Uniform(settings.minDragSeconds, settings.maxDragSeconds));
+    } else if (IsActive(timing)) {
+        const auto centre = UiDriver::ScreenCentre(*timing);
+        if (!centre) {
+            phase = "the timing aim input has no place on the screen";
+            return false;
+        }
+        driver.Wait(Uniform(0.4, 1.6));
+        driver.Tap(*centre);
+    } else {
+        phase = "no aim input is shown on the launch page";
+        return false;
+    }
+    if (!driver.WaitUntil(settings.launchLimit, [&] { return player && player->State() != CharacterState::Aiming; })) {
+        phase = "the release did not launch the vehicle";
+        return false;
+    }
+    return true;
+}
+
+bool Autoplayer::Steer()
+{
+    GameController* game = GameController::Instance();
+    PlayerController* player = Player();
+    if (!game || !player)
+        return false;
+    auto ended = [&] {
+        const UIPage* result = driver.FindPage<UIRunResult>();
+        const UIPage* complete = driver.FindPage<UILevelComplete>();
+        return (result && result->IsPageDisplayed()) || (complete && complete->IsPageDisplayed()) || game->IsLevelCompleted() ||
+               player->State() == CharacterState::Idle;
+    };
+    GameObject* stickObject = UiDriver::Find(MoveInputPath);
+    const auto stickCentre = stickObject ? UiDriver::ScreenCentre(*stickObject) : std::nullopt;
+    const TouchMoveInput* stick = stickObject ? stickObject->GetComponent<TouchMoveInput>() : nullptr;
+    const LevelSceneController* scene = game->LevelScene();
+    const Transform* startPoint = scene && scene->startPoint ? &scene->startPoint->transform() : nullptr;
+
+    int finger = 0;
+    float lastLateral = 0.0f;
+    bool haveLast = false;
+    const double end = driver.Now() + settings.runLimit;
+    while (!ended()) {
+        if (driver.Now() >= end || driver.engine().quitRequested) {
+            if (finger)
+                driver.Up(finger);
+            return false;
+        }
+        const bool steering = stickCentre && startPoint && player->State() == CharacterState::Launched &&
+                              driver.IsPageReady(driver.FindPage<UIGame>());
+        if (!steering) {
+            if (finger) {
+                driver.Up(finger);
+                finger = 0;
+            }
+            driver.Step();
+            continue;
+        }
+        if (!finger)
+            finger = driver.Down(*stickCentre);
+        // What a person sees: how far the car is off the course's middle and where it drifts.
+        Vector3 forward = player->CourseForward();
+        forward.y = 0.0f;
+        if (glm::dot(forward, forward) < 1e-6f)
+            forward = Vector3(0.0f, 0.0f, 1.0f);
+        forward = glm::normalize(forward);
+        const Vector3 right = glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), forward));
+        const float lateral = glm::dot(player->transform().position() - startPoint->position(), right);
+        const float drift = haveLast ? (lateral - lastLateral) / static_cast<float>(driver.FrameDt()) : 0.0f;
+        lastLateral = lateral;
+        haveLast = true;
+        const float off = lateral + drift * settings.steerLookAhead;
+        const float beyond = std::max(std::abs(off) - settings.steerDeadMetres, 0.0f);
+        const float span = std::max(settings.steerFullMetres - settings.steerDeadMetres, 0.1f);
+        const float want = off > 0.0f ? -std::min(beyond / span, 1.0f) : std::min(beyond / span, 1.0f);
+        float radius = FallbackStickRadius;
+        if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
+            radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);
+        driver.MoveNow(finger, *stickCentre + Vector2{want * radius, 0.0f});
+        driver.Step();
+    }
+    if (finger)
+        driver.Up(finger);
+    return true;
+}
+
+bool Autoplayer::FinishResult(std::string& phase)
+{
+    UIResultPageBase* page = nullptr;
+    if (!driver.WaitUntil(settings.resultLimit, [&] { return (page = ShownResultPage(driver)) != nullptr; })) {
+        phase = "no result page opened after the run";
+        return false;
+    }
+    // A person waits for the count and the buttons before choosing.
+    if (!driver.WaitUntil(settings.resultLimit, [&] { return page->IsRevealed() && IsUsable(page->continueButton.Get()); })) {
+        phase = "the result page did not offer continue";
+        return false;
+    }
+    driver.Wait(Uniform(0.2, 0.6));
+    if (IsUsable(page->doubleButton.Get()) && Uniform(0.0, 1.0) < settings.doubleChance) {
+        const auto centre = UiDriver::ScreenCentre(page->doubleButton->gameObject());
+        if (centre) {
+            driver.Tap(*centre);
+            ++doublings;
+            if (!driver.WaitUntil(settings.resultLimit, [&] { return !IsAdShowing(); })) {
+                phase = "the rewarded video did not end";
+                return false;
+            }
+            // The doubled count runs after the video.
+            if (page->IsDoubled())
+                driver.Wait(UIResultPageBase::DoubleCountDuration + 0.2);
+        }
+    }
+    const auto centre = page->continueButton ? UiDriver::ScreenCentre(page->continueButton->gameObject()) : std::nullopt;
+    if (!centre) {
+        phase = "the continue button has no place on the screen";
+        return false;
+    }
+    driver.Tap(*centre);
+    // The level complete page goes with the game scene's reload: hold it weakly.
+    const Ref<UIResultPageBase> held(page);
+    if (!driver.WaitUntil(settings.resultLimit, [&] { return !held || held->IsContinued(); })) {
+        phase = "continue was not taken";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Kestova

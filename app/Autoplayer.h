@@ -1,0 +1,59 @@
+#pragma once
+// Plays attempts as a person would, through pointer events only: it waits for the start screen,
+// sometimes buys the cheapest upgrade it can afford, taps to start, pulls the sling with some
+// variety, steers with the stick towards the course's centre, sometimes doubles the reward with
+// the video, continues, and waits for the next start screen. Every phase has a game-time limit;
+// a phase that does not happen in it ends the attempt with an error naming it.
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace Kestova {
+
+class UiDriver;
+
+struct AutoplayerSettings {
+    double buyChance = 0.5;            // share of start-screen visits that buy an affordable upgrade
+    double doubleChance = 0.35;        // share of offered doublings taken
+    float minPull = 0.6f;              // share of the aim input's full pull
+    float maxPull = 1.0f;
+    float maxSide = 0.15f;             // share of the full pull, to either side
+    double minDragSeconds = 0.3;       // s the pull takes
+    double maxDragSeconds = 0.6;
+    float steerDeadMetres = 2.0f;      // m off the centre line left alone (steering scrubs speed)
+    float steerFullMetres = 6.0f;      // m off the centre line that asks for a full stick
+    float steerLookAhead = 0.8f;       // s of sideways drift counted in
+    double startScreenLimit = 60.0;    // s of game time for each phase
+    double launchLimit = 10.0;
+    double runLimit = 600.0;
+    double resultLimit = 60.0;
+};
+
+class Autoplayer {
+public:
+    Autoplayer(UiDriver& driver, std::uint32_t seed, AutoplayerSettings settings = {});
+
+    // One attempt, from the start screen to the next start screen; false with `error` set when a
+    // phase did not happen within its limit.
+    bool PlayAttempt(int number, std::string& error);
+    // Until the start screen is shown, not animating, its coins landed and the player waits.
+    bool WaitForStartScreen(double limit);
+
+    int Purchases() const { return purchases; }
+    int Doublings() const { return doublings; }
+
+private:
+    bool MaybeBuyUpgrade();
+    bool Aim(std::string& phase);
+    bool Steer();
+    bool FinishResult(std::string& phase);
+    double Uniform(double min, double max);
+
+    UiDriver& driver;
+    AutoplayerSettings settings;
+    std::mt19937 random;
+    int purchases = 0;
+    int doublings = 0;
+};
+
+} // namespace Kestova

@@ -1,0 +1,170 @@
+#include "app/EventLog.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "economy/CurrencyController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Level.h"
+#include "persistence/SaveController.h"
+#include "persistence/SaveManager.h"
+#include "ui/pages/UpgradeSlot.h"
+
+namespace Kestova {
+
+using namespace Platform;
+using json = nlohmann::ordered_json;
+
+EventLog::EventLog(std::function<double()> clock) : clock(std::move(clock)) {}
+
+EventLog::~EventLog()
+{
+    Detach();
+    if (file)
+        std::fclose(file);
+}
+
+bool EventLog::Open(const std::string& path, std::string& error)
+{
+    std::FILE* opened = std::fopen(path.c_str(), "w");
+    if (!opened) {
+        error = fmt::format("cannot write the event log \"{}\": {}", path, std::strerror(errno));
+        return false;
+    }
+    if (file)
+        std::fclose(file);
+    file = opened;
+    return true;
+}
+
+void EventLog::Write(std::string_view event, const json& fields)
+{
+    if (!file)
+        return;
+    // "t" and "event" first, the fields after them in their own order.
+    json line = json::object();
+    line["t"] = clock ? clock() : 0.0;
+    line["event"] = event;
+    if (fields.is_object())
+        for (const auto& [key, value] : fields.items())
+            line[key] = value;
+    // Replacement of broken UTF-8 keeps a stray byte in a name from ending the log.
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::fputs(text.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
+void EventLog::Follow()
+{
+    GameController* current = GameController::Instance();
+    if (current != game.Get()) {
+        DetachGame();
+        if (current)
+            AttachGame(*current);
+    }
+    if (!currenciesFollowed && CurrencyController::IsInitialized()) {
+        CurrencyController::SubscribeGlobalCallback(this, &EventLog::OnCurrencyChanged);
+        currenciesFollowed = true;
+    }
+    if (SaveController* save = SaveController::Instance(); save && save != saveController) {
+        save->Manager().OnFileWritten.Add(this, &EventLog::OnFileWritten);
+        saveController = save;
+    }
+    if (!purchasesFollowed) {
+        UpgradeSlot::OnPurchased().Add([this](const UpgradePurchase& p) { OnPurchased(p); }, this);
+        purchasesFollowed = true;
+    }
+}
+
+void EventLog::Detach()
+{
+    DetachGame();
+    if (currenciesFollowed && CurrencyController::IsInitialized())
+        CurrencyController::UnsubscribeGlobalCallback(this, &EventLog::OnCurrencyChanged);
+    currenciesFollowed = false;
+    // Only the live controller's manager: an older one is gone with its event.
+    if (saveController && SaveController::Instance() == saveController)
+        saveController->Manager().OnFileWritten.RemoveAll(this);
+    saveController = nullptr;
+    if (purchasesFollowed)
+        UpgradeSlot::OnPurchased().RemoveAll(this);
+    purchasesFollowed = false;
+}
+
+void EventLog::AttachGame(GameController& controller)
+{
+    game = &controller;
+    controller.OnAimStarted.Add(this, &EventLog::OnAimStarted);
+    controller.OnLaunched.Add(this, &EventLog::OnLaunched);
+    controller.OnRunEnded.Add(this, &EventLog::OnRunEnded);
+    controller.OnLevelCompleted.Add(this, &EventLog::OnLevelCompleted);
+    controller.OnRunRestarted.Add(this, &EventLog::OnRunRestarted);
+}
+
+void EventLog::DetachGame()
+{
+    // A destroyed controller took its events with it.
+    if (GameController* controller = game.Get()) {
+        controller->OnAimStarted.RemoveAll(this);
+        controller->OnLaunched.RemoveAll(this);
+        controller->OnRunEnded.RemoveAll(this);
+        controller->OnLevelCompleted.RemoveAll(this);
+        controller->OnRunRestarted.RemoveAll(this);
+    }
+    game.Reset();
+}
+
+void EventLog::OnAimStarted()
+{
+    ++runNumber;
+    const GameController* controller = game.Get();
+    const Level* level = controller ? controller->ProgressionLevel() : nullptr;
+    Write("run_started", {{"level", level ? level->id : std::string()}, {"run", runNumber}});
+}
+
+void EventLog::OnLaunched(Vector3 velocity)
+{
+    Write("launched", {{"velocity", {velocity.x, velocity.y, velocity.z}}, {"speed", glm::length(velocity)}, {"run", runNumber}});
+}
+
+void EventLog::OnRunEnded(float distance, int reward)
+{
+    Write("run_finished", {{"distance", distance}, {"reward", reward}, {"run", runNumber}});
+}
+
+void EventLog::OnLevelCompleted(float distance, float time, int reward)
+{
+    Write("level_completed", {{"distance", distance}, {"time", time}, {"reward", reward}, {"run", runNumber}});
+}
+
+void EventLog::OnRunRestarted()
+{
+    Write("run_restarted", {{"run", runNumber}});
+}
+
+void EventLog::OnCurrencyChanged(Currency& currency, std::int32_t difference)
+{
+    Write("currency_changed",
+          {{"currency", CurrencyTypeName(currency.Type())}, {"amount", currency.Amount()}, {"difference", difference}});
+}
+
+void EventLog::OnFileWritten(const std::string& fileName)
+{
+    Write("save_written", {{"file", fileName}});
+}
+
+void EventLog::OnPurchased(const UpgradePurchase& purchase)
+{
+    Write("purchase", {{"upgrade", purchase.upgradeId},
+                       {"level", purchase.newLevel},
+                       {"currency", CurrencyTypeName(purchase.currency)},
+                       {"price", purchase.price},
+                       {"gem_offer", purchase.gemOffer}});
+}
+
+} // namespace Kestova

@@ -1,0 +1,65 @@
+#pragma once
+// The session's event log: one JSON object per line, {"t": game seconds, "event": name, ...},
+// flushed line by line so a crashed session keeps what happened up to the crash. It follows the
+// live game controller (a level change reloads the game scene and brings a new one), the wallet,
+// the shop and the save writer. docs/events.md lists every event and field.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
+
+namespace Kestova {
+
+class Currency;
+class GameController;
+class SaveController;
+struct UpgradePurchase;
+
+class EventLog {
+public:
+    // `clock` gives the "t" of every line (s of game time).
+    explicit EventLog(std::function<double()> clock);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Creates or truncates `path`; false with `error` set when it cannot be written.
+    bool Open(const std::string& path, std::string& error);
+    bool IsOpen() const { return file != nullptr; }
+
+    // Writes one line: `fields` (an object, or null) with "t" and "event" in front.
+    void Write(std::string_view event, const nlohmann::ordered_json& fields);
+
+    // Subscribes to whatever exists now and is not followed yet: the current game controller, the
+    // wallet, the save manager; the shop's purchases from the first call. Call once per frame.
+    void Follow();
+    // Removes every subscription that still exists (before the engine goes).
+    void Detach();
+
+private:
+    void AttachGame(GameController& game);
+    void DetachGame();
+    void OnAimStarted();
+    void OnLaunched(Platform::Vector3 velocity);
+    void OnRunEnded(float distance, int reward);
+    void OnLevelCompleted(float distance, float time, int reward);
+    void OnRunRestarted();
+    void OnCurrencyChanged(Currency& currency, std::int32_t difference);
+    void OnFileWritten(const std::string& fileName);
+    void OnPurchased(const UpgradePurchase& purchase);
+
+    std::function<double()> clock;
+    std::FILE* file = nullptr;
+    Platform::Ref<GameController> game;
+    bool currenciesFollowed = false;
+    SaveController* saveController = nullptr; // the one whose manager we are subscribed to
+    bool purchasesFollowed = false;
+    int runNumber = 0; // attempts started in this session
+};
+
+} // namespace Kestova

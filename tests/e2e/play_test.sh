@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Scripted play through the real kestova binary, read back from its event log and its save file:
+# a reward credited once and kept, the shop's bonus on the next launch, the gem offer within one
+# visit and after a run, doubling by the rewarded video, a restart that credits nothing, and the
+# script's errors. Usage: play_test.sh path/to/kestova path/to/content
+set -u
+kestova=$1
+content=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+play() { # data-dir script events [extra options...]; output in $work/out, $work/err, status in $rc
+    local data=$1 script=$2 events=$3
+    shift 3
+    "$kestova" --headless --offline --content-dir "$content" --data-dir "$data" --script "$script" --events "$events" "$@" \
+        >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+# Prints the answer of a python expression over the event log's lines (`events`, a list of dicts).
+query() { # events-file expression
+    python3 - "$1" "$2" <<'EOF'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+def of(name, **match):
+    return [e for e in events if e["event"] == name and all(e.get(k) == v for k, v in match.items())]
+print(eval(sys.argv[2]))
+EOF
+}
+
+check() { # description events-file python-condition
+    local got
+    got=$(query "$2" "$3" 2>&1)
+    [ "$got" = "True" ] || { fail "$1: $3 -> $got"; cat "$2"; }
+}
+
+saved_coins() { # data-dir: the coin balance stored in save.save
+    python3 - "$1/save.save" <<'EOF'
+import json, sys
+save = json.load(open(sys.argv[1]))
+print(next(json.loads(c["json"])["amount"] for c in save["containers"] if c["key"] == "currency:0"))
+EOF
+}
+
+set_saved_coins() { # data-dir amount
+    python3 - "$1/save.save" "$2" <<'EOF'
+import json, sys
+path, amount = sys.argv[1], int(sys.argv[2])
+save = json.load(open(path))
+for c in save["containers"]:
+    if c["key"] == "currency:0":
+        c["json"] = json.dumps({"amount": amount})
+json.dump(save, open(path, "w"))
+EOF
+}
+
+tap_to_start="press UI/Start Screen/Safe Area/Tap To Start"
+aim="drag 540 960 540 810 0.3" # 150 px down from the aim area
+run_result=$'wait-page Run Result\nwait 2'
+continue_run=$'press UI/Run Result/Panel/Buttons/Continue Button\nwait-page Start Screen\nwait 2'
+double=$'press UI/Run Result/Panel/Buttons/Double Button\nwait 5'
+buy_power=$'press UI/Start Screen/Safe Area/Shop/Launch Power/Buy Button\nwait 0.5'
+
+# (a) One run: launched, finished, its reward credited exactly once, kept in the save, and found
+# by the next process.
+printf '%s\n' "# one run" "$tap_to_start" "wait 0.5" "$aim" "$run_result" "$continue_run" >"$work/a.txt"
+play "$work/a" "$work/a.txt" "$work/a.jsonl"
+[ "$rc" -eq 0 ] || { fail "(a) scripted run: exit $rc"; cat "$work/err"; }
+check "(a) one launch with a speed" "$work/a.jsonl" 'len(of("launched")) == 1 and of("launched")[0]["speed"] > 0'
+check "(a) the run finished with a reward" "$work/a.jsonl" 'len(of("run_finished")) == 1 and of("run_finished")[0]["reward"] > 0'
+check "(a) the reward credited once" "$work/a.jsonl" \
+    '[e["difference"] for e in of("currency_changed", currency="Coins")] == [of("run_finished")[0]["reward"]]'
+check "(a) the session is framed" "$work/a.jsonl" 'events[0]["event"] == "session_started" and events[-1]["event"] == "session_ended"'
+check "(a) the save was written" "$work/a.jsonl" 'any(e["file"] == "save" for e in of("save_written"))'
+reward=$(query "$work/a.jsonl" 'of("run_finished")[0]["reward"]')
+[ "$(saved_coins "$work/a")" = "$reward" ] || fail "(a) the save holds $(saved_coins "$work/a") coins, expected $reward"
+grep -qF "run 1: " "$work/out" || fail "(a) no run line in: $(cat "$work/out")"
+"$kestova" --headless --offline --content-dir "$content" --data-dir "$work/a" --runs 0 >"$work/out" 2>"$work/err" ||
+    fail "(a) second process: exit $?"
+grep -qF "wallet: $reward coins, 3 gems" "$work/out" || fail "(a) the second process does not report $reward coins: $(cat "$work/out")"
+
+# (b, d) Doubling the first run's reward by the video credits twice the reward once; the Launch
+# Power stage bought with it makes the same drag launch 5 % faster.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "$run_result" "$double" "$continue_run" "$buy_power" \
+    "$tap_to_start" "wait 0.5" "$aim" "$run_result" "$continue_run" >"$work/b.txt"
+play "$work/b" "$work/b.txt" "$work/b.jsonl"
+[ "$rc" -eq 0 ] || { fail "(b) scripted shop: exit $rc"; cat "$work/err"; }
+check "(d) one credit of twice the reward before the purchase" "$work/b.jsonl" \
+    '[e["difference"] for e in of("currency_changed", currency="Coins")][:1] == [2 * of("run_finished")[0]["reward"]] and of("currency_changed", currency="Coins")[1]["difference"] == -300'
+check "(b) the Launch Power stage bought for 300 coins" "$work/b.jsonl" \
+    '[(p["upgrade"], p["level"], p["currency"], p["price"], p["gem_offer"]) for p in of("purchase")] == [("car_launcher_power", 1, "Coins", 300, False)]'
+check "(b) the next launch is 5 % faster" "$work/b.jsonl" \
+    'len(of("launched")) == 2 and abs(of("launched")[1]["speed"] / of("launched")[0]["speed"] - 1.05) < 1e-4'
+
+# (c) The gem offer: once a slot sold a stage this visit, a stage the coins cannot pay costs 1 gem,
+# the next 2; after a run the slot sells for coins again. The coins are set so that 400 buys the
+# next stage and leaves less than the following ones.
+if [ -f "$work/b/save.save" ]; then
+    set_saved_coins "$work/b" 919
+    printf '%s\n' "wait-page Start Screen" "$buy_power" "$buy_power" "$buy_power" "wait 3" "wait-page Start Screen" \
+        "$tap_to_start" "wait 0.5" "$aim" "$run_result" "$double" "$continue_run" "$buy_power" >"$work/c.txt"
+    play "$work/b" "$work/c.txt" "$work/c.jsonl"
+    [ "$rc" -eq 0 ] || { fail "(c) scripted gem offer: exit $rc"; cat "$work/err"; }
+    check "(c) coins, then 1 gem, then 2 gems, then coins after the run" "$work/c.jsonl" \
+        '[(p["level"], p["currency"], p["price"], p["gem_offer"]) for p in of("purchase")] == [(2, "Coins", 400, False), (3, "Gems", 1, True), (4, "Gems", 2, True), (5, "Coins", 910, False)]'
+    check "(c) the gems paid" "$work/c.jsonl" '[e["amount"] for e in of("currency_changed", currency="Gems")] == [2, 0]'
+    check "(c) the coin purchase after the run follows the run" "$work/c.jsonl" \
+        'of("purchase")[3]["t"] > of("run_finished")[0]["t"]'
+else
+    fail "(c) no save from (b) to continue from"
+fi
+
+# (e) Restart from the game page during the run: no reward, nothing credited.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "wait 3" "press UI/Game/Safe Area/Restart Button" "wait 2" >"$work/e.txt"
+play "$work/e" "$work/e.txt" "$work/e.jsonl"
+[ "$rc" -eq 0 ] || { fail "(e) scripted restart: exit $rc"; cat "$work/err"; }
+check "(e) restarted during the run" "$work/e.jsonl" 'len(of("launched")) == 1 and len(of("run_restarted")) == 1 and not of("run_finished")'
+check "(e) no coins credited" "$work/e.jsonl" 'not of("currency_changed", currency="Coins")'
+grep -qF "run 1: restarted, reward 0 coins" "$work/out" || fail "(e) no restarted run line in: $(cat "$work/out")"
+
+# Script errors. Malformed scripts stop before the game starts, with file:line and status 2.
+bad_script() { # text expected-message
+    printf '%s\n' "# a comment" "$1" >"$work/bad.txt"
+    play "$work/bad" "$work/bad.txt" "$work/bad.jsonl"
+    [ "$rc" -eq 2 ] || fail "bad script '$1': exit $rc, expected 2"
+    grep -qF -- "$work/bad.txt:2: $2" "$work/err" || fail "bad script '$1': no \"$2\" in: $(cat "$work/err")"
+    [ ! -d "$work/bad" ] || fail "bad script '$1': the game started"
+}
+bad_script "jump 1 2" 'unknown command "jump"'
+bad_script "tap 10" "tap expects 2 numbers, got 1"
+bad_script "drag 1 2 3 x" 'drag: "x" is not a number'
+bad_script "wait -1" "wait: a duration cannot be negative"
+bad_script "move 5 5" "move: no pointer is down"
+bad_script "down 5 5" "the pointer pressed here is never released"
+bad_script "wait-page Run Result 0" "wait-page: the time-out must be more than 0"
+bad_script "press" "press expects a name"
+
+# A failing command at run time: its line, status 1, and the save still written.
+printf '%s\n' "wait-page Start Screen" "press UI/Start Screen/Safe Area/No Such Button" >"$work/missing.txt"
+play "$work/missing" "$work/missing.txt" "$work/missing.jsonl"
+[ "$rc" -eq 1 ] || fail "missing object: exit $rc, expected 1"
+grep -qF "$work/missing.txt:2: press: no object \"UI/Start Screen/Safe Area/No Such Button\"" "$work/err" ||
+    fail "missing object: message: $(cat "$work/err")"
+[ -f "$work/missing/save.save" ] || fail "missing object: the save was not written"
+printf '%s\n' "wait-page Run Result 2" >"$work/timeout.txt"
+play "$work/timeout" "$work/timeout.txt" "$work/timeout.jsonl"
+[ "$rc" -eq 1 ] || fail "wait-page time-out: exit $rc, expected 1"
+grep -qF 'timeout.txt:1: wait-page: the page "Run Result" was not displayed within 2 s' "$work/err" ||
+    fail "wait-page time-out: message: $(cat "$work/err")"
+printf '%s\n' "wait-page Start Screen" "press UI/Run Result/Panel/Buttons/Continue Button" >"$work/hidden.txt"
+play "$work/hidden" "$work/hidden.txt" "$work/hidden.jsonl"
+[ "$rc" -eq 1 ] || fail "button of a hidden page: exit $rc, expected 1"
+grep -qF "is on a canvas that is not displayed" "$work/err" || fail "button of a hidden page: message: $(cat "$work/err")"
+
+# Options that cannot work stop at once with status 2.
+"$kestova" --headless --offline --data-dir "$work/opt" --events "$work/no/such/dir/events.jsonl" --runs 0 >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 2 ] || fail "unwritable event log: exit $rc, expected 2"
+grep -qF "cannot write the event log \"$work/no/such/dir/events.jsonl\"" "$work/err" || fail "unwritable event log: $(cat "$work/err")"
+"$kestova" --headless --offline --data-dir "$work/opt" --script "$work/a.txt" --runs 2 >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "--script with --runs: expected exit 2"
+"$kestova" --headless --offline --data-dir "$work/opt" --script "$work/no-such-script.txt" >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "missing script file: expected exit 2"
+grep -qF "cannot read the script file" "$work/err" || fail "missing script file: $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] && echo "all play checks passed"
+exit "$failures"
