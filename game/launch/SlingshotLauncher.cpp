@@ -189,6 +189,9 @@ void SlingshotLauncher::LateUpdate()
     if (!leftRopeAnchor || !rightRopeAnchor || ropePoints.size() != static_cast<std::size_t>(RopePointCount()))
         return;
     FillRopeGoals();
+    if (isRopeResting && !loadedTarget && isRopeSimulated && ropeGoals == ropePreviousGoals)
+        return;
+    isRopeResting = false;
     const Vector3 jump = ropeGoals[0] - ropePreviousGoals[0];
     if (isRopeSimulated && glm::dot(jump, jump) < teleportDistance * teleportDistance)
         SimulateRope(Platform::Time::deltaTime());
@@ -302,6 +305,12 @@ void SlingshotLauncher::SimulateRope(float deltaTime)
                 ropeVelocities[i] += blend * (goalStep / dt - ropeVelocities[i]);
             }
         }
+    }
+    if (!loaded && ropeGoals == ropePreviousGoals) {
+        float fastest = 0.0f;
+        for (const Vector3& v : ropeVelocities)
+            fastest = std::max(fastest, glm::dot(v, v));
+        isRopeResting = fastest < RopeRestSpeed * RopeRestSpeed;
     }
     std::copy(ropeGoals.begin(), ropeGoals.end(), ropePreviousGoals.begin());
 }

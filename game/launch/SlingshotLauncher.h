@@ -26,6 +26,9 @@ public:
     static constexpr float RopeStepTime = 1.0f / 240.0f; // s
     static constexpr float TautBlendTime = 0.1f;         // s
     static constexpr float RopeMaxDeltaTime = 0.05f;     // s
+    // An unloaded band whose anchors stand still and whose points all move slower than this has
+    // settled: it is left as it is until something moves.
+    static constexpr float RopeRestSpeed = 0.002f; // m/s
     static constexpr const char* StretchSound = "rubber_stretch";
 
     float minAngle = 20.0f; // degrees of elevation at angle 0
@@ -80,6 +83,7 @@ public:
     float Yaw() const { return yaw; }
     RopePointBehavior* LoadedTarget() const { return loadedTarget.Get(); }
     bool IsRopeSimulated() const { return isRopeSimulated; }
+    bool IsRopeResting() const { return isRopeResting; }
     bool IsStretchPlaying() const { return stretchLoop.IsPlaying(); }
     std::span<const Platform::Vector3> RopePoints() const { return ropePoints; }
     std::span<const Platform::Vector3> RopeGoals() const { return ropeGoals; }
@@ -107,6 +111,7 @@ private:
     std::vector<Platform::Vector3> ropeVelocities;
     std::vector<Platform::Vector3> ropeForces;
     bool isRopeSimulated = false;
+    bool isRopeResting = false;
     Platform::SoundHandle stretchLoop;
 };
 

@@ -162,6 +162,22 @@ TEST_F(RopeTest, AfterReleaseTheBandSnapsBackPastTheLineAndSettlesOnIt)
     }
     for (const Vector3& v : sling->RopeVelocities())
         EXPECT_LT(glm::length(v), 0.05f);
+
+    // Settled, the band is left alone until its anchors move or it is loaded again.
+    Frames(600);
+    ASSERT_TRUE(sling->IsRopeResting());
+    const std::vector<Vector3> rested(sling->RopePoints().begin(), sling->RopePoints().end());
+    Frames(5);
+    EXPECT_TRUE(std::equal(rested.begin(), rested.end(), sling->RopePoints().begin()));
+    sling->transform().SetPosition({0.2f, 0.0f, 0.0f});
+    Frames(1);
+    EXPECT_FALSE(sling->IsRopeResting());
+    EXPECT_GT(GoalError(), 0.05f); // simulated again: the free middle lags behind
+    Frames(900);
+    EXPECT_TRUE(sling->IsRopeResting());
+    sling->Load(MakeRopePoint());
+    Frames(1);
+    EXPECT_FALSE(sling->IsRopeResting());
 }
 
 TEST_F(RopeTest, LongFramesAreSimulatedAsTheLongestStepAndNonPositiveOnesNotAtAll)
