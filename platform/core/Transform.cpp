@@ -14,12 +14,24 @@ namespace Platform {
 
 Vector3 Transform::position() const
 {
-    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+    if (!parentTransform)
+        return localPos;
+    if (cachedPositionChange != changeCount) {
+        cachedPosition = parentTransform->TransformPoint(localPos);
+        cachedPositionChange = changeCount;
+    }
+    return cachedPosition;
 }
 
 Quaternion Transform::rotation() const
 {
-    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+    if (!parentTransform)
+        return localRot;
+    if (cachedRotationChange != changeCount) {
+        cachedRotation = parentTransform->rotation() * localRot;
+        cachedRotationChange = changeCount;
+    }
+    return cachedRotation;
 }
 
 Vector3 Transform::lossyScale() const

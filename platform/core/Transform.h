@@ -1,6 +1,6 @@
 #pragma once
 // Position, rotation and scale relative to the parent, and the hierarchy itself. World values
-// are derived on demand from the chain of parents.
+// are derived on demand from the chain of parents and kept until something in the chain moves.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,6 +93,11 @@ private:
     std::uint64_t changeCount = 0;
     mutable glm::mat4 cachedMatrix{1.0f};
     mutable std::uint64_t cachedMatrixChange = ~std::uint64_t(0);
+    // World position and rotation, kept like the matrix until this transform or a parent changes.
+    mutable Vector3 cachedPosition{0.0f};
+    mutable Quaternion cachedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t cachedPositionChange = ~std::uint64_t(0);
+    mutable std::uint64_t cachedRotationChange = ~std::uint64_t(0);
 };
 
 } // namespace Platform
