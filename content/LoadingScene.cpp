@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -113,7 +114,10 @@ LoadingGraphicsBehavior* BuildLoadingScreen(GameObject& loadingObject)
 
 void BuildLoadingScene(Scene&, const GameContent& content)
 {
+    // Touches on the loading screen's and the system canvases' buttons (the retries) need a
+    // dispatcher from the first frame; it goes with this scene and the game scene brings its own.
     GameObject* eventSystem = GameObject::Create("EventSystem");
+    eventSystem->AddComponent<EventSystem>();
 
     // The SDK root lives under the start-up object: it stays for the whole process, and the save
     // controller, attached there, discovers the cloud adapter among its descendants.

@@ -37,9 +37,13 @@ constexpr int StagePips = 4;
 // Every layout value below is in canvas units of the 1080x1920 reference.
 constexpr float TopButtonSize = 150.0f;
 constexpr float EdgeMargin = 40.0f;
-constexpr float ShopHeight = 520.0f;   // the slot row along the bottom edge
-constexpr float TapAreaBottom = 0.31f; // share of the safe area's height: the tap area starts above the shop
-constexpr float TapAreaTop = 0.74f;    // ... and ends below the counters and the top buttons
+constexpr float ShopHeight = 520.0f;     // the slot row along the bottom edge
+constexpr float CounterHeight = 120.0f;  // the coin and gem counters along the top edge
+constexpr float TopRowsGap = 40.0f;      // between the counters and the round buttons under them
+// The tap area fills what the shop and the top rows leave, by fixed insets: a share of the safe
+// area would reach into the shop on a short one.
+constexpr float TapAreaBottomInset = EdgeMargin + ShopHeight + 10.0f;
+constexpr float TapAreaTopInset = EdgeMargin + CounterHeight + TopRowsGap + TopButtonSize + 40.0f;
 
 RectTransform* Element(const std::string& name, RectTransform* parent)
 {
@@ -143,7 +147,7 @@ RectTransform* PageRoot(const std::string& name, RectTransform& uiRoot)
 CurrencyUIPanelSimple* CounterPanel(const std::string& name, RectTransform* safeArea, CurrencyType type, Vector2 anchor,
                                     float x, const std::string& iconSprite)
 {
-    const Vector2 size{380.0f, 120.0f};
+    const Vector2 size{380.0f, CounterHeight};
     RectTransform* rt = Box(name, safeArea, anchor, {x, -EdgeMargin - size.y * 0.5f}, size);
     AddImage(rt, "currency_panel", false)->SetType(Image::Type::Sliced);
     Image* icon = Picture("Icon", rt, iconSprite, {0.0f, 0.5f}, {60.0f, 0.0f}, {96.0f, 96.0f});
@@ -202,8 +206,9 @@ UIStartScreen* BuildStartScreen(RectTransform& uiRoot, const std::vector<std::sh
 
     // First, so that every button laid over it later is hit before it.
     RectTransform* tap = Element("Tap To Start", safeArea);
-    tap->SetAnchors({0.0f, TapAreaBottom}, {1.0f, TapAreaTop});
-    tap->SetSizeDelta({0.0f, 0.0f});
+    tap->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    tap->SetOffsetMin({0.0f, TapAreaBottomInset});
+    tap->SetOffsetMax({0.0f, -TapAreaTopInset});
     Image* tapImage = AddImage(tap, "", true);
     tapImage->SetColor(Invisible);
     auto* tapButton = tap->gameObject().AddComponent<Button>();
@@ -211,14 +216,7 @@ UIStartScreen* BuildStartScreen(RectTransform& uiRoot, const std::vector<std::sh
     Label("Label", tap, "TAP TO START", 72, {0.5f, 0.0f}, {0.0f, 120.0f}, {900.0f, 120.0f});
     page->tapToStartButton = tapButton;
 
-    CurrencyUIPanelSimple* coins = CounterPanel("Coins Panel", safeArea, CurrencyType::Coins, {0.0f, 1.0f},
-                                                EdgeMargin + 190.0f, "icon_coin");
-    CurrencyUIPanelSimple* gems = CounterPanel("Gems Panel", safeArea, CurrencyType::Gems, {1.0f, 1.0f},
-                                               -EdgeMargin - 190.0f, "icon_gem");
-    page->coinsPanel = coins;
-    page->gemsPanel = gems;
-
-    const float buttonRowY = -EdgeMargin - 120.0f - 40.0f - TopButtonSize * 0.5f; // under the counters
+    const float buttonRowY = -EdgeMargin - CounterHeight - TopRowsGap - TopButtonSize * 0.5f; // under the counters
     page->progressionButton = MakeButton("Progression Button", safeArea, "button_progression", {0.0f, 1.0f},
                                          {EdgeMargin + TopButtonSize * 0.5f, buttonRowY}, {TopButtonSize, TopButtonSize});
     page->settingsButton = MakeButton("Settings Button", safeArea, "button_settings", {1.0f, 1.0f},
@@ -243,6 +241,15 @@ UIStartScreen* BuildStartScreen(RectTransform& uiRoot, const std::vector<std::sh
         const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(lines.size());
         slots.push_back(BuildSlot(shop, *lines[i], x));
     }
+
+    // Last: the coin cloud flies beside the coin counter's icon, so everything built before the
+    // counters is drawn under the coins on their way up.
+    CurrencyUIPanelSimple* coins = CounterPanel("Coins Panel", safeArea, CurrencyType::Coins, {0.0f, 1.0f},
+                                                EdgeMargin + 190.0f, "icon_coin");
+    CurrencyUIPanelSimple* gems = CounterPanel("Gems Panel", safeArea, CurrencyType::Gems, {1.0f, 1.0f},
+                                               -EdgeMargin - 190.0f, "icon_gem");
+    page->coinsPanel = coins;
+    page->gemsPanel = gems;
     return page;
 }
 

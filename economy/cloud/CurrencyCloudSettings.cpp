@@ -21,7 +21,10 @@ Prefab IconTemplate(const std::string& name, const Platform::Sprite& sprite, Vec
 {
     return Prefab{name, [sprite, size](GameObject& root) {
                       RectTransform::GetOrAdd(root).SetSizeDelta(size);
-                      root.AddComponent<Image>()->SetSprite(sprite);
+                      auto* image = root.AddComponent<Image>();
+                      image->SetSprite(sprite);
+                      // A flying coin is decoration: a tap on it must reach the button under it.
+                      image->SetRaycastTarget(false);
                   }};
 }
 

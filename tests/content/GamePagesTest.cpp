@@ -12,11 +12,15 @@
 #include "economy/CurrencyController.h"
 #include "economy/CurrencyHelper.h"
 #include "economy/CurrencyUIPanelSimple.h"
+#include "economy/cloud/CurrencyCloud.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelsDatabase.h"
 #include "economy/upgrades/BaseUpgrade.h"
 #include "game/launch/AimDragInput.h"
 #include "game/launch/TimingAimInput.h"
 #include "game/launch/TouchMoveInput.h"
 #include "platform/core/Screen.h"
+#include "platform/core/SceneManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
@@ -119,6 +123,23 @@ bool Inside(const Rect& inner, const Rect& outer)
            inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
+// Where the object comes in the drawing of the UI root: a canvas draws its hierarchy depth-first,
+// so a larger number is drawn later, over a smaller one. -1 outside the root.
+int DrawIndex(const GameObject& object)
+{
+    int index = 0, found = -1;
+    auto walk = [&](auto& self, const Transform& t) -> void {
+        if (&t.gameObject() == &object)
+            found = index;
+        ++index;
+        for (int i = 0; i < t.childCount(); ++i)
+            self(self, *t.GetChild(i));
+    };
+    if (GameObject* root = FindByPath("UI"))
+        walk(walk, root->transform());
+    return found;
+}
+
 } // namespace
 
 // Every path of the content contract exists with the component the game looks for there, and
@@ -188,6 +209,7 @@ TEST(GamePages, EveryButtonIsPressedAtItsScreenCentreOnEveryScreen)
         {720, 1600, {0, 48, 720, 1480}},   // a tall phone with a notch and a home bar
         {1536, 2048, {0, 0, 1536, 2048}},  // a tablet, wider than the reference
         {1440, 3200, {0, 0, 1440, 3080}},  // a tall phone with a notch at the top
+        {1080, 1920, {0, 60, 1080, 1740}}, // a 16:9 phone with a notch and a home bar: the least room
     };
     for (const ScreenCase& s : screens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
@@ -204,6 +226,14 @@ TEST(GamePages, EveryButtonIsPressedAtItsScreenCentreOnEveryScreen)
                 EXPECT_TRUE(Inside(r, b.safe ? s.safe : screen))
                     << b.path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height << " on " << Screen::width() << "x"
                     << Screen::height() << " scale " << UIController::ScaleFactor();
+            }
+            // Tap To Start lies under no other part of its page, so a touch on a counter, a top
+            // button or anywhere on a shop slot never starts the run.
+            const Rect tap = At<RectTransform>("UI/Start Screen/Safe Area/Tap To Start")->screenRect();
+            for (const char* other : {"Coins Panel", "Gems Panel", "Progression Button", "Settings Button", "Modifiers Button",
+                                      "Shop/Launch Power", "Shop/Car", "Shop/Income"}) {
+                const Rect r = At<RectTransform>(std::string("UI/Start Screen/Safe Area/") + other)->screenRect();
+                EXPECT_TRUE(tap.y >= r.y + r.height || r.y >= tap.y + tap.height) << other << " reaches into Tap To Start";
             }
             // The touch areas take the rest of their page.
             {
@@ -239,6 +269,30 @@ TEST(GamePages, TheStartScreenShowsTheWalletInItsCounters)
     CurrencyController::Add(CurrencyType::Coins, 1234);
     game.Tick();
     EXPECT_EQ(coins->Text(), CurrencyHelper::Format(1234));
+}
+
+// A run's coins fly from the middle of the screen to the coin counter over everything on the
+// start screen: no top button or shop slot hides them on the way.
+TEST(GamePages, TheCoinCloudFliesOverTheStartScreen)
+{
+    BootedGame game;
+    auto* start = At<UIStartScreen>("UI/Start Screen");
+    ASSERT_NE(start, nullptr);
+    start->PlayCoinsCloud(200);
+    game.Tick();
+    ASSERT_EQ(CurrencyCloud::ActiveCloudCount(), 1u);
+    // The coins fly under a stand-in of the counter's icon, beside it.
+    GameObject* target = FindByPath("UI/Start Screen/Safe Area/Coins Panel/Fake Target");
+    ASSERT_TRUE(target && target->transform().childCount() > 0) << "a coin of the cloud is in flight";
+    const GameObject* coin = &target->transform().GetChild(0)->gameObject();
+    for (const char* other : {"Progression Button", "Settings Button", "Modifiers Button", "Tap To Start", "Shop/Launch Power/Buy Button",
+                              "Shop/Income/Buy Button"}) {
+        GameObject* object = FindByPath(std::string("UI/Start Screen/Safe Area/") + other);
+        ASSERT_NE(object, nullptr) << other;
+        EXPECT_GT(DrawIndex(*coin), DrawIndex(*object)) << "the coins fly under " << other;
+    }
+    game.RunFor(2.0);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 200);
 }
 
 // The back button lies over the aim input and the restart button over the stick: each takes its
@@ -340,4 +394,92 @@ TEST(GamePages, OneAttemptThroughThePagesCreditsTheRewardOnce)
     EXPECT_EQ(start->PendingCloudReward(), 0);
     EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), CurrencyHelper::Format(wallet + endedReward));
     EXPECT_EQ(game.log->Count(LogType::Error), 0);
+}
+
+// The timing set-up aims from the same launch page: no pull gauge, and a tap anywhere on the
+// page takes the power under the needle and launches.
+TEST(GamePages, TheTimingSetUpLaunchesWithATapOnTheLaunchPage)
+{
+    BootedGame game([](GameContent& content) { content.levels.database->levels[0]->setupOverride = content.setups.at("TimingLauncher"); });
+    GameController& controller = game.Game();
+    ASSERT_NE(controller.AimInput(), nullptr);
+    EXPECT_EQ(controller.AimInput(), At<TimingAimInput>("UI/Launch/Timing Aim Input"));
+    EXPECT_FALSE(FindByPath("UI/Launch/Aim Drag Input")->activeSelf());
+    EXPECT_EQ(game.log->Count(LogType::Error), 0);
+
+    TapOn(game, "UI/Start Screen/Safe Area/Tap To Start");
+    ASSERT_EQ(game.Player().State(), CharacterState::Aiming);
+    EXPECT_FALSE(FindByPath("UI/Launch/Safe Area/Pull Indicator")->activeInHierarchy());
+    game.RunFor(0.4);
+    TapOn(game, "UI/Launch/Timing Aim Input");
+    EXPECT_EQ(game.Player().State(), CharacterState::Launched);
+    EXPECT_TRUE(At<UIGame>("UI/Game")->IsPageDisplayed());
+    EXPECT_FALSE(At<UILaunch>("UI/Launch")->IsPageDisplayed());
+}
+
+// A purchase through the buy button: the counter, the slot's level, pips and price follow, and
+// with the next stage out of reach the slot offers it for a gem, with the gem's icon.
+TEST(GamePages, TheShopSlotAndTheCounterFollowAPurchase)
+{
+    BootedGame game;
+    CurrencyController::Add(CurrencyType::Coins, 350);
+    game.Tick();
+    auto* slot = At<UpgradeSlot>("UI/Start Screen/Safe Area/Shop/Launch Power");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->costText->text(), "300");
+    EXPECT_EQ(slot->costIcon->sprite(), "icon_coin");
+    EXPECT_EQ(slot->levelText->text(), "1");
+
+    TapOn(game, "UI/Start Screen/Safe Area/Shop/Launch Power/Buy Button");
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 50);
+    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), "50");
+    EXPECT_EQ(slot->levelText->text(), "2");
+    EXPECT_EQ(slot->costText->text(), "1") << "400 coins are out of reach: one gem";
+    EXPECT_EQ(slot->costIcon->sprite(), "icon_gem");
+    EXPECT_TRUE(slot->costIcon->gameObject().activeInHierarchy());
+    EXPECT_TRUE(slot->buyButton->interactable());
+    ASSERT_EQ(slot->stageImages.size(), 4u);
+    for (std::size_t i = 0; i < slot->stageImages.size(); ++i)
+        EXPECT_EQ(slot->stageImages[i]->color(), i == 0 ? slot->stageActiveColor : slot->stageInactiveColor) << "pip " << i;
+    EXPECT_EQ(game.log->Count(LogType::Error), 0);
+}
+
+// The next level reloads the game scene: the new pages route touches (the scene brings its own
+// event system), the advertising provider is the same, and the coin cloud works again; coins
+// still flying at the reload are credited once.
+TEST(GamePages, TheNextLevelReloadKeepsTouchesAdsAndTheCoinCloud)
+{
+    BootedGame game;
+    GameController& first = game.Game();
+    IAdvertisingProvider* ads = Advertising::Provider();
+    int gameLoads = 0;
+    game.engine->Scenes().sceneLoaded.Add([&gameLoads](Scene& scene, LoadSceneMode) { gameLoads += scene.GetName() == "Game"; });
+
+    first.BeginAimPhase();
+    first.Launch(0.5f, 0.5f, 0.0f);
+    game.RunFor(0.5);
+    first.OnFinishReached(game.Player().transform().position());
+    auto* complete = At<UILevelComplete>("UI/Level Complete");
+    ASSERT_TRUE(game.RunUntil([&] { return complete->IsPageDisplayed() && complete->IsRevealed(); }, 6.0));
+    const int reward = complete->Reward();
+    At<UIStartScreen>("UI/Start Screen")->PlayCoinsCloud(500); // still in the air when the scene goes
+    TapOn(game, "UI/Level Complete/Panel/Buttons/Continue Button");
+    ASSERT_TRUE(game.RunUntil([&] { return gameLoads > 0; }, 10.0));
+    game.RunFor(1.0);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward + 500);
+
+    EXPECT_EQ(Advertising::Provider(), ads);
+    EXPECT_TRUE(CurrencyCloud::IsRegistered("Coins"));
+    auto* start = At<UIStartScreen>("UI/Start Screen");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->IsPageDisplayed());
+    start->PlayCoinsCloud(200);
+    game.RunFor(2.0);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward + 700);
+    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), CurrencyHelper::Format(reward + 700));
+    TapOn(game, "UI/Start Screen/Safe Area/Tap To Start");
+    EXPECT_EQ(game.Player().State(), CharacterState::Aiming);
+    EXPECT_EQ(game.log->Count(LogType::Error), 0);
+    EXPECT_EQ(game.log->Count(LogType::Warning), 0);
+    start->PlayCoinsCloud(100); // in the air at the teardown
 }

@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
@@ -65,8 +67,16 @@ TEST(NetworkCheckContent, WithoutANetworkTheStartWaitsBehindTheRetryButton)
     EXPECT_EQ(screen->loadingMessageText->text(), "Connection error");
     ASSERT_TRUE(screen->retryButton->gameObject().activeInHierarchy());
 
-    ASSERT_TRUE(screen->retryButton->Click());
+    // A finger on the button, as the player retries: the loading scene routes touches.
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr) << "no touch reaches the loading screen";
+    const Rect r = screen->retryButton->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    events->InjectPointerDown(3, centre);
     engine.Tick(1.0 / 60.0);
+    events->InjectPointerUp(3, centre);
+    engine.Tick(1.0 / 60.0); // the click lands in this frame's input step
+    engine.Tick(1.0 / 60.0); // and the retry starts checking in the next
     EXPECT_EQ(screen->loadingMessageText->text(), "Checking connection..");
     engine.RunFor(1.0);
     EXPECT_EQ(screen->loadingMessageText->text(), "Connection error");

@@ -212,6 +212,7 @@ TEST_F(CurrencyCloudTest, ACloudSpreadsHoldsAndFliesIntoThePulsingCounter)
             float farthest = 0.0f;
             for (GameObject* element : flying) {
                 EXPECT_FLOAT_EQ(element->GetComponent<Image>()->color().a, 1.0f);
+                EXPECT_FALSE(element->GetComponent<Image>()->raycastTarget()); // taps pass through
                 farthest = std::max(farthest, Distance(element->GetComponent<RectTransform>()->canvasPosition(), origin));
             }
             EXPECT_LE(farthest, 200.0f + 1e-3f);
