@@ -46,13 +46,37 @@ void VirtualCamera::UpdateCameraState(float deltaTime)
     const float dt = previousStateValid ? deltaTime : -1.0f;
     GameObject& object = gameObject();
     Transform& own = transform();
+    // Found once per update (a type test per component is not free) and held, so an extension
+    // that adds or destroys components during a stage leaves the list intact; one added now
+    // joins from the next update.
+    constexpr std::size_t MaxExtensions = 8;
+    std::shared_ptr<Component> held[MaxExtensions];
+    CameraExtension* extensions[MaxExtensions];
+    std::size_t extensionCount = 0;
+    bool manyExtensions = false;
+    for (const auto& component : object.Components())
+        if (auto* extension = dynamic_cast<CameraExtension*>(component.get())) {
+            if (extensionCount == MaxExtensions) {
+                manyExtensions = true;
+                break;
+            }
+            held[extensionCount] = component;
+            extensions[extensionCount++] = extension;
+        }
     auto callExtensions = [&](CameraStage stage) {
-        // By index: an extension adding a component must not invalidate the walk.
-        const auto& components = object.Components();
-        for (std::size_t i = 0; i < components.size(); ++i)
-            if (auto* extension = dynamic_cast<CameraExtension*>(components[i].get());
-                extension && extension->isActiveAndEnabled())
+        if (manyExtensions) {
+            // More than the list holds: walk the components by index instead.
+            const auto& components = object.Components();
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (auto* extension = dynamic_cast<CameraExtension*>(components[i].get()); extension && extension->isActiveAndEnabled())
+                    extension->PostPipelineStageCallback(*this, stage, state, dt);
+            return;
+        }
+        for (std::size_t i = 0; i < extensionCount; ++i) {
+            CameraExtension* extension = extensions[i];
+            if (!extension->IsDestroyed() && extension->isActiveAndEnabled())
                 extension->PostPipelineStageCallback(*this, stage, state, dt);
+        }
     };
 
     // Rebuilt every update from our own settings: nothing an extension adds survives a frame.
