@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -45,6 +47,10 @@
 #include "startup/overlay/Overlay.h"
 #include "startup/overlay/SystemMessage.h"
 #include "persistence/SaveController.h"
+#include "persistence/SaveManager.h"
+#include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIRunResult.h"
+#include "ui/pages/UIStartScreen.h"
 
 namespace Kestova {
 
@@ -104,6 +110,34 @@ double PeakMemoryMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Opening the event log truncates its file: it must not be one the session reads or writes.
+std::string EventLogPathProblem(const RunOptions& options)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Absolute first: of a path none of whose parts exist yet, weakly_canonical keeps it relative.
+    auto resolved = [&ec](const std::string& path) { return fs::weakly_canonical(fs::absolute(path, ec), ec); };
+    const fs::path events = resolved(options.eventsPath);
+    if (ec)
+        return {};
+    if (!options.scriptPath.empty() && events == resolved(options.scriptPath) && !ec)
+        return fmt::format("cannot write the event log \"{}\": it is the script file", options.eventsPath);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string dataDir = PersistentData::Resolve(options.dataDir, xdg ? xdg : "", home ? home : "");
+    if (dataDir.empty())
+        return {};
+    const fs::path data = resolved(dataDir);
+    if (ec)
+        return {};
+    // The saves are written by replacing their files: a log among them would be lost or break them.
+    const auto [dataEnd, eventsAt] = std::mismatch(data.begin(), data.end(), events.begin(), events.end());
+    if (dataEnd == data.end() || (std::next(dataEnd) == data.end() && dataEnd->empty()))
+        return fmt::format("cannot write the event log \"{}\": it is inside the data directory \"{}\", which holds the saves",
+                           options.eventsPath, dataDir);
+    return {};
+}
+
 std::string RunLine(const PlayedRun& run)
 {
     std::string what;
@@ -114,6 +148,41 @@ std::string RunLine(const PlayedRun& run)
     return fmt::format("run {}: {}{}, {} coins picked up, best {:.1f} m{}, wallet {} coins, {} gems", run.number, what,
                        run.doubled ? " (doubled)" : "", run.coinsPickedUp, run.bestDistance, run.levelCompleted ? ", level complete" : "",
                        CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems));
+}
+
+// Writes the save on this thread; false when the default file did not reach the disk.
+bool SaveNow()
+{
+    SaveController* save = SaveController::Instance();
+    if (!save)
+        return false;
+    SaveManager& manager = save->Manager();
+    manager.WaitForWrites();
+    bool written = false;
+    const int owner = 0;
+    manager.OnFileWritten.Add([&](const std::string& name) { written = written || name == manager.DefaultFileName(); }, &owner);
+    SaveController::Save(true, false);
+    manager.OnFileWritten.RemoveAll(&owner);
+    return written;
+}
+
+// A script may end right after a press that sets something going: a continued result page on its
+// way to the start screen, the reward's coins in the air, an interstitial. Let those finish, so
+// the save holds what the script won, as a person would see it land before closing the game.
+void SettleAfterScript(UiDriver& driver)
+{
+    constexpr double SettleLimit = 30.0; // s of game time
+    driver.WaitUntil(SettleLimit, [&] {
+        const auto* provider = dynamic_cast<const TestAdvertisingProvider*>(Advertising::Provider());
+        if (provider && provider->IsShowing())
+            return false;
+        for (UIResultPageBase* page : {static_cast<UIResultPageBase*>(driver.FindPage<UIRunResult>()),
+                                       static_cast<UIResultPageBase*>(driver.FindPage<UILevelComplete>())})
+            if (page && page->IsPageDisplayed() && page->IsContinued())
+                return false;
+        const UIStartScreen* start = driver.FindPage<UIStartScreen>();
+        return !start || start->PendingCloudReward() == 0;
+    });
 }
 
 } // namespace
@@ -136,8 +205,8 @@ int RunHeadless(const RunOptions& options)
     double gameClock = 0.0;
     EventLog events([&gameClock] { return gameClock; });
     if (!options.eventsPath.empty()) {
-        std::string error;
-        if (!events.Open(options.eventsPath, error)) {
+        std::string error = EventLogPathProblem(options);
+        if (!error.empty() || !events.Open(options.eventsPath, error)) {
             std::fprintf(stderr, "kestova: %s\n", error.c_str());
             return 2;
         }
@@ -168,6 +237,12 @@ int RunHeadless(const RunOptions& options)
 
     UiDriver driver(engine, options.frameDt);
     driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
+    // A write queued on the save worker is reported in the frame that queued it: otherwise the
+    // worker's wall-clock speed would decide where "save_written" falls on the simulated clock.
+    driver.AddFrameObserver([] {
+        if (SaveController* save = SaveController::Instance())
+            save->Manager().WaitForWrites();
+    });
     driver.AddFrameObserver([&] { events.Follow(); });
     int earned = 0, played = 0;
     float best = 0.0f;
@@ -259,6 +334,8 @@ int RunHeadless(const RunOptions& options)
         if (script) {
             ScriptPlayer player(driver, *script);
             ok = player.Play(error);
+            if (ok)
+                SettleAfterScript(driver);
             tracker.Close();
         } else {
             Autoplayer autoplayer(driver, options.seed);
@@ -273,9 +350,13 @@ int RunHeadless(const RunOptions& options)
                         doublings == 1 ? "" : "s", best, CurrencyController::Get(CurrencyType::Coins),
                         CurrencyController::Get(CurrencyType::Gems)));
         // What was won so far is kept, also when the session got stuck.
-        SaveController::Save(true, false);
+        const bool saved = SaveNow();
         if (!ok) {
             std::fprintf(stderr, "kestova: %s\n", error.c_str());
+            return finish(1);
+        }
+        if (!saved) {
+            std::fprintf(stderr, "kestova: the save could not be written to %s\n", PersistentData::Path().c_str());
             return finish(1);
         }
     }

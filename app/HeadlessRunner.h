@@ -24,8 +24,9 @@ struct RunOptions {
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the
 // selected level with the autoplayer, or the script. Returns the process exit code: 0, 1 for a
-// broken content file or a session that got stuck (the save is still written), 2 for an
-// unreadable or malformed script or an unwritable event log (before the game starts).
+// broken content file, a session that got stuck (the save is still written) or a save that could
+// not be written, 2 for an unreadable or malformed script or an event log that cannot or must not
+// be written (before the game starts).
 int RunHeadless(const RunOptions& options);
 
 } // namespace Kestova

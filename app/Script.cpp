@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,7 +104,8 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
     script.fileName = fileName;
     int lineNumber = 0;
     int heldSince = 0; // line of the `down` whose pointer is still held; 0 = none
-    std::size_t pos = 0;
+    // Editors on some systems put a byte-order mark in front of UTF-8 text.
+    std::size_t pos = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos <= source.size()) {
         const auto newline = source.find('\n', pos);
         std::string_view line = source.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
@@ -143,18 +145,32 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
             }
             return true;
         };
+        // Bounded, so a typo cannot hang the session or overflow a frame count.
         auto seconds = [&](double value, std::string& problem) {
             if (value < 0.0) {
                 problem = fmt::format("{}: a duration cannot be negative, got {}", word, value);
                 return false;
             }
+            if (value > MaxSeconds) {
+                problem = fmt::format("{}: a duration cannot be more than {} s, got {}", word, MaxSeconds, value);
+                return false;
+            }
+            return true;
+        };
+        // The first `count` numbers are screen positions; they must stay within float range.
+        auto positions = [&](const std::vector<double>& values, std::size_t count, std::string& problem) {
+            for (std::size_t i = 0; i < count && i < values.size(); ++i)
+                if (std::abs(values[i]) > MaxCoordinate) {
+                    problem = fmt::format("{}: a position cannot be more than {} px off the origin, got {}", word, MaxCoordinate, values[i]);
+                    return false;
+                }
             return true;
         };
         std::vector<double> n;
         std::string problem;
 
         if (word == "tap" || word == "down") {
-            if (!numbers(2, 2, n, problem))
+            if (!numbers(2, 2, n, problem) || !positions(n, 2, problem))
                 return fail(problem);
             command.kind = word == "tap" ? Kind::Tap : Kind::Down;
             command.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
@@ -166,7 +182,7 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
                 return fail(fmt::format("tap: the pointer pressed at line {} is still down (use up first)", heldSince));
             }
         } else if (word == "drag") {
-            if (!numbers(4, 5, n, problem) || (n.size() == 5 && !seconds(n[4], problem)))
+            if (!numbers(4, 5, n, problem) || !positions(n, 4, problem) || (n.size() == 5 && !seconds(n[4], problem)))
                 return fail(problem);
             if (heldSince)
                 return fail(fmt::format("drag: the pointer pressed at line {} is still down (use up first)", heldSince));
@@ -175,7 +191,7 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
             command.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
             command.seconds = n.size() == 5 ? n[4] : DefaultDragSeconds;
         } else if (word == "move") {
-            if (!numbers(2, 3, n, problem) || (n.size() == 3 && !seconds(n[2], problem)))
+            if (!numbers(2, 3, n, problem) || !positions(n, 2, problem) || (n.size() == 3 && !seconds(n[2], problem)))
                 return fail(problem);
             if (!heldSince)
                 return fail("move: no pointer is down (use down first)");
@@ -227,8 +243,8 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
                 const auto timeout = Number(rest[0]);
                 if (!timeout)
                     return fail(fmt::format("wait-page: \"{}\" is not a number", rest[0]));
-                if (*timeout <= 0.0)
-                    return fail(fmt::format("wait-page: the time-out must be more than 0, got {}", *timeout));
+                if (*timeout <= 0.0 || *timeout > MaxSeconds)
+                    return fail(fmt::format("wait-page: the time-out must be more than 0 and at most {} s, got {}", MaxSeconds, *timeout));
                 command.seconds = *timeout;
             }
         } else {
@@ -245,6 +261,12 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error)
 {
+    // A directory opens as a stream too, and reads as nothing: check what it is first.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = fmt::format("{}: cannot read the script file: it is a directory", path);
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot read the script file", path);
@@ -252,6 +274,10 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error)
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = fmt::format("{}: cannot read the script file", path);
+        return std::nullopt;
+    }
     return Parse(text.str(), path, error);
 }
 

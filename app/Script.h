@@ -25,6 +25,8 @@ struct Script {
     static constexpr double DefaultDragSeconds = 0.3;      // s, drag without a duration
     static constexpr double DefaultMoveSeconds = 0.0;      // s, move without a duration: one step
     static constexpr double DefaultWaitPageTimeout = 60.0; // s of game time
+    static constexpr double MaxSeconds = 3600.0;           // s, longest duration or time-out a command takes
+    static constexpr double MaxCoordinate = 1.0e6;         // px, farthest a position may lie off the origin
 
     std::string fileName; // as given, for messages
     std::vector<ScriptCommand> commands;

@@ -1,4 +1,5 @@
 // kestova: the game. On a machine without a display it runs a headless session.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,7 +46,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
-    if (!screen.empty())
+    // The range checks let a NaN through (every comparison with it is false).
+    if (!std::isfinite(options.frameDt))
+        error = "--frame-dt: expected a number of seconds, got nan";
+    else if (!std::isfinite(options.seconds))
+        error = "--seconds: expected a number of seconds, got nan";
+    if (error.empty() && !screen.empty())
         error = options.screen.ParseSize(screen);
     if (error.empty() && !safeArea.empty())
         error = options.screen.ParseSafeArea(safeArea);

@@ -28,6 +28,8 @@ expect_exit 2 "unknown option" "$kestova" --no-such-option
 expect_text "$work/err" "Usage:" "usage text on a bad argument"
 expect_exit 2 "zero frame time" "$kestova" --frame-dt 0
 expect_exit 2 "negative seconds" "$kestova" --seconds -3
+expect_exit 2 "frame time nan" "$kestova" --offline --data-dir "$work/nan" --frame-dt nan
+expect_exit 2 "seconds nan" "$kestova" --offline --data-dir "$work/nan" --seconds nan
 expect_exit 0 "help" "$kestova" --help
 
 # This machine may have no internet: the sessions skip the connection check, and say so.
@@ -52,6 +54,15 @@ wallet=$(sed -n 's/.*session: 3 runs, .*, wallet \([0-9]* coins, [0-9]* gems\)$/
 expect_exit 0 "a second session" "$kestova" --headless --offline --data-dir "$work/data" --runs 1
 expect_text "$work/out" "wallet: $wallet" "the second session starts with the first one's wallet"
 expect_text "$work/out" "session: 1 run," "--runs sets the number of attempts"
+
+# The same seed plays the same session, event log included (saves are written on a worker thread).
+for i in 1 2; do
+    expect_exit 0 "seeded session $i" "$kestova" --headless --offline --data-dir "$work/seed$i" --runs 2 --seed 5 --events "$work/seed$i.jsonl"
+    grep -E '^\[' "$work/out" >"$work/seed$i.out"
+    sed -i "s#$work/seed$i#DATA#g" "$work/seed$i.jsonl"
+done
+cmp -s "$work/seed1.out" "$work/seed2.out" || { echo "FAIL: the same seed printed different sessions"; diff "$work/seed1.out" "$work/seed2.out"; failures=$((failures + 1)); }
+cmp -s "$work/seed1.jsonl" "$work/seed2.jsonl" || { echo "FAIL: the same seed logged different events"; diff "$work/seed1.jsonl" "$work/seed2.jsonl"; failures=$((failures + 1)); }
 
 expect_exit 0 "timed session" "$kestova" --headless --offline --data-dir "$work/data" --seconds 5 --frame-dt 0.02
 expect_text "$work/out" "session ended after 5.000 s" "the session runs for the game time asked"

@@ -77,6 +77,11 @@ check "(a) the save was written" "$work/a.jsonl" 'any(e["file"] == "save" for e 
 reward=$(query "$work/a.jsonl" 'of("run_finished")[0]["reward"]')
 [ "$(saved_coins "$work/a")" = "$reward" ] || fail "(a) the save holds $(saved_coins "$work/a") coins, expected $reward"
 grep -qF "run 1: " "$work/out" || fail "(a) no run line in: $(cat "$work/out")"
+# A script that ends right at continue still keeps the reward on its way to the wallet.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "$run_result" "press UI/Run Result/Panel/Buttons/Continue Button" >"$work/a2.txt"
+play "$work/a2" "$work/a2.txt" "$work/a2.jsonl"
+[ "$rc" -eq 0 ] || { fail "(a) script ending at continue: exit $rc"; cat "$work/err"; }
+[ "$(saved_coins "$work/a2")" = "$reward" ] || fail "(a) ending at continue: the save holds $(saved_coins "$work/a2") coins, expected $reward"
 "$kestova" --headless --offline --content-dir "$content" --data-dir "$work/a" --runs 0 >"$work/out" 2>"$work/err" ||
     fail "(a) second process: exit $?"
 grep -qF "wallet: $reward coins, 3 gems" "$work/out" || fail "(a) the second process does not report $reward coins: $(cat "$work/out")"
@@ -136,6 +141,17 @@ bad_script "move 5 5" "move: no pointer is down"
 bad_script "down 5 5" "the pointer pressed here is never released"
 bad_script "wait-page Run Result 0" "wait-page: the time-out must be more than 0"
 bad_script "press" "press expects a name"
+bad_script "wait nan" 'wait: "nan" is not a number'
+bad_script "wait 1e999" 'wait: "1e999" is not a number'
+bad_script "wait 1e300" "wait: a duration cannot be more than 3600 s"
+bad_script "drag 1 2 3 4 1e12" "drag: a duration cannot be more than 3600 s"
+bad_script "tap 1e39 5" "tap: a position cannot be more than"
+bad_script "wait 1 2" "wait expects 1 numbers, got 2"
+
+# A file from an editor that writes a byte-order mark and CRLF line ends plays as written.
+printf '\xef\xbb\xbfwait-page Start Screen\r\nwait 0.1 # settle\r\n' >"$work/crlf.txt"
+play "$work/crlf" "$work/crlf.txt" "$work/crlf.jsonl"
+[ "$rc" -eq 0 ] || { fail "BOM and CRLF script: exit $rc"; cat "$work/err"; }
 
 # A failing command at run time: its line, status 1, and the save still written.
 printf '%s\n' "wait-page Start Screen" "press UI/Start Screen/Safe Area/No Such Button" >"$work/missing.txt"
@@ -164,6 +180,28 @@ grep -qF "cannot write the event log \"$work/no/such/dir/events.jsonl\"" "$work/
 "$kestova" --headless --offline --data-dir "$work/opt" --script "$work/no-such-script.txt" >"$work/out" 2>"$work/err"
 [ $? -eq 2 ] || fail "missing script file: expected exit 2"
 grep -qF "cannot read the script file" "$work/err" || fail "missing script file: $(cat "$work/err")"
+"$kestova" --headless --offline --data-dir "$work/opt" --script "$work" >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "a directory as the script: expected exit 2"
+grep -qF "$work: cannot read the script file: it is a directory" "$work/err" || fail "a directory as the script: $(cat "$work/err")"
+# The event log truncates its file: never the save (lost coins) nor the script.
+if [ -f "$work/a/save.save" ]; then
+    cp "$work/a/save.save" "$work/save.before"
+    "$kestova" --headless --offline --data-dir "$work/a" --events "$work/a/save.save" --runs 0 >"$work/out" 2>"$work/err"
+    [ $? -eq 2 ] || fail "event log on the save: expected exit 2"
+    grep -qF "it is inside the data directory" "$work/err" || fail "event log on the save: $(cat "$work/err")"
+    cmp -s "$work/a/save.save" "$work/save.before" || fail "event log on the save: the save was changed"
+fi
+cp "$work/a.txt" "$work/script.before"
+"$kestova" --headless --offline --data-dir "$work/opt" --script "$work/a.txt" --events "$work/a.txt" >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "event log on the script: expected exit 2"
+cmp -s "$work/a.txt" "$work/script.before" || fail "event log on the script: the script was changed"
+
+# A save that cannot reach the disk is a failed session, not a success.
+touch "$work/not-a-dir"
+printf '%s\n' "wait-page Start Screen" >"$work/short.txt"
+play "$work/not-a-dir" "$work/short.txt" "$work/short.jsonl"
+[ "$rc" -eq 1 ] || fail "unwritable save: exit $rc, expected 1"
+grep -qF "kestova: the save could not be written" "$work/err" || fail "unwritable save: $(cat "$work/err")"
 
 [ "$failures" -eq 0 ] && echo "all play checks passed"
 exit "$failures"
