@@ -259,6 +259,7 @@ bool Autoplayer::Steer()
     int finger = 0;
     float lastLateral = 0.0f;
     bool haveLast = false;
+    Vector2 fingerAt{0.0f};
     const double end = driver.Now() + settings.runLimit;
     while (!ended()) {
         if (driver.Now() >= end || driver.engine().quitRequested) {
@@ -276,8 +277,10 @@ bool Autoplayer::Steer()
             driver.Step();
             continue;
         }
-        if (!finger)
+        if (!finger) {
             finger = driver.Down(*stickCentre);
+            fingerAt = *stickCentre;
+        }
         // What a person sees: how far the car is off the course's middle and where it drifts.
         Vector3 forward = player->CourseForward();
         forward.y = 0.0f;
@@ -296,7 +299,12 @@ bool Autoplayer::Steer()
         float radius = FallbackStickRadius;
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
             radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);
-        driver.MoveNow(finger, *stickCentre + Vector2{want * radius, 0.0f});
+        // A finger that stays put sends no moves; under half a pixel is staying put.
+        const Vector2 to = *stickCentre + Vector2{want * radius, 0.0f};
+        if (glm::distance(to, fingerAt) >= 0.5f) {
+            driver.MoveNow(finger, to);
+            fingerAt = to;
+        }
         driver.Step();
     }
     if (finger)
