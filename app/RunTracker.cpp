@@ -66,13 +66,29 @@ void RunTracker::DetachGame()
 
 void RunTracker::Close()
 {
+    CloseAwaiting();
     if (!current)
         return;
-    PlayedRun run = current->run;
-    run.doubled = current->ended && current->ownReward > 0 && run.reward == 2 * current->ownReward;
+    Attempt attempt = std::move(*current);
+    current.reset();
+    ReportRun(std::move(attempt));
+}
+
+void RunTracker::CloseAwaiting()
+{
+    if (!awaitingCredit)
+        return;
+    Attempt attempt = std::move(*awaitingCredit);
+    awaitingCredit.reset();
+    ReportRun(std::move(attempt));
+}
+
+void RunTracker::ReportRun(Attempt attempt)
+{
+    PlayedRun run = attempt.run;
+    run.doubled = attempt.ended && attempt.ownReward > 0 && run.reward == 2 * attempt.ownReward;
     if (run.doubled)
         ++doublings;
-    current.reset();
     const GameController* controller = GameController::Instance();
     const RecordWall* wall = controller ? controller->RecordWall() : nullptr;
     run.bestDistance = wall ? wall->RecordDistance() : run.distance;
@@ -85,8 +101,16 @@ void RunTracker::OnAimStarted()
 {
     // The previous attempt ends for good when the next one is aimed; an aim cancelled with the
     // back button and taken again is the same attempt.
-    if (current && (current->ended || current->run.restarted))
-        Close();
+    if (current && (current->ended || current->run.restarted)) {
+        if (current->ended && current->ownReward > 0 && current->run.reward == 0) {
+            // Aimed again while the coins still fly: the attempt waits for them.
+            CloseAwaiting();
+            awaitingCredit = std::move(current);
+            current.reset();
+        } else {
+            Close();
+        }
+    }
     if (current)
         return;
     current.emplace();
@@ -126,7 +150,14 @@ void RunTracker::OnCurrencyChanged(Currency& currency, std::int32_t difference)
 {
     // Coins that arrive after the run ended are its reward; purchases only ever take.
     // The reward arrives in one credit (the coin cloud, or a restart from the result page).
-    if (current && current->ended && currency.Type() == CurrencyType::Coins && difference > 0) {
+    if (currency.Type() != CurrencyType::Coins || difference <= 0)
+        return;
+    if (awaitingCredit) {
+        awaitingCredit->run.reward += difference;
+        CloseAwaiting();
+        return;
+    }
+    if (current && current->ended) {
         current->run.reward += difference;
         Close();
     }

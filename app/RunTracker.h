@@ -35,7 +35,8 @@ public:
     // Follows the current game controller and the wallet; call once per frame.
     void Follow();
     void Detach();
-    // Reports the attempt under way, if any (ended or restarted), and forgets it.
+    // Reports the attempts not reported yet (one waiting for its coins, the one under way) and
+    // forgets them.
     void Close();
 
     int Started() const { return started; }
@@ -61,6 +62,8 @@ private:
     void OnRunRestarted();
     void OnCurrencyChanged(Currency& currency, std::int32_t difference);
     void OnPurchased();
+    void CloseAwaiting();
+    void ReportRun(Attempt attempt);
 
     Report report;
     Platform::Ref<GameController> game;
@@ -69,6 +72,9 @@ private:
     int purchases = 0;
     int doublings = 0;
     std::optional<Attempt> current;
+    // An ended attempt whose reward was still on its way to the wallet (the coin cloud) when the
+    // next one was aimed: the credit that follows is its own.
+    std::optional<Attempt> awaitingCredit;
     int started = 0;
     int reported = 0;
 };

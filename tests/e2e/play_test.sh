@@ -125,6 +125,22 @@ check "(e) restarted during the run" "$work/e.jsonl" 'len(of("launched")) == 1 a
 check "(e) no coins credited" "$work/e.jsonl" 'not of("currency_changed", currency="Coins")'
 grep -qF "run 1: restarted, reward 0 coins" "$work/out" || fail "(e) no restarted run line in: $(cat "$work/out")"
 
+# (f) Tap To Start while the reward's coins still fly to the counter: they reach the wallet once,
+# and the run line and the session's earnings still count them for the run that won them.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "$run_result" "press UI/Run Result/Panel/Buttons/Continue Button" \
+    "wait-page Start Screen" "wait 0.06" "$tap_to_start" "wait 0.5" "press UI/Launch/Safe Area/Back Button" \
+    "wait-page Start Screen" "wait 1" >"$work/f.txt"
+play "$work/f" "$work/f.txt" "$work/f.jsonl"
+[ "$rc" -eq 0 ] || { fail "(f) start during the coin cloud: exit $rc"; cat "$work/err"; }
+check "(f) the next aim began before the coins landed" "$work/f.jsonl" \
+    'len(of("run_started")) == 2 and of("run_started")[1]["t"] < of("currency_changed", currency="Coins")[0]["t"]'
+check "(f) the reward credited once" "$work/f.jsonl" \
+    '[e["difference"] for e in of("currency_changed", currency="Coins")] == [of("run_finished")[0]["reward"]]'
+check "(f) the session earned the reward" "$work/f.jsonl" 'of("session_ended")[0]["earned"] == of("run_finished")[0]["reward"]'
+freward=$(query "$work/f.jsonl" 'of("run_finished")[0]["reward"]')
+grep -qF "run 1: $(query "$work/f.jsonl" '"%.1f" % of("run_finished")[0]["distance"]') m, reward $freward coins" "$work/out" ||
+    fail "(f) run 1 does not report its $freward coins: $(grep -F 'run 1:' "$work/out")"
+
 # Script errors. Malformed scripts stop before the game starts, with file:line and status 2.
 bad_script() { # text expected-message
     printf '%s\n' "# a comment" "$1" >"$work/bad.txt"
