@@ -71,7 +71,9 @@ void RunTracker::Close()
         return;
     Attempt attempt = std::move(*current);
     current.reset();
-    ReportRun(std::move(attempt));
+    // An attempt cut off before it ended (a session stopped mid-aim or mid-run) played no run.
+    if (attempt.ended || attempt.run.restarted)
+        ReportRun(std::move(attempt));
 }
 
 void RunTracker::CloseAwaiting()

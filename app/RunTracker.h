@@ -35,8 +35,8 @@ public:
     // Follows the current game controller and the wallet; call once per frame.
     void Follow();
     void Detach();
-    // Reports the attempts not reported yet (one waiting for its coins, the one under way) and
-    // forgets them.
+    // Reports the attempts not reported yet (one waiting for its coins, the last one when it
+    // ended or was restarted) and forgets them; one cut off before its end is not a run.
     void Close();
 
     int Started() const { return started; }

@@ -141,6 +141,13 @@ freward=$(query "$work/f.jsonl" 'of("run_finished")[0]["reward"]')
 grep -qF "run 1: $(query "$work/f.jsonl" '"%.1f" % of("run_finished")[0]["distance"]') m, reward $freward coins" "$work/out" ||
     fail "(f) run 1 does not report its $freward coins: $(grep -F 'run 1:' "$work/out")"
 
+# A script that stops mid-run played no run: nothing reported, nothing credited.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "wait 3" >"$work/cut.txt"
+play "$work/cut" "$work/cut.txt" "$work/cut.jsonl"
+[ "$rc" -eq 0 ] || { fail "cut-off run: exit $rc"; cat "$work/err"; }
+grep -qF "session: 0 runs," "$work/out" || fail "cut-off run: reported as a run: $(cat "$work/out")"
+grep -qF "run 1: " "$work/out" && fail "cut-off run: a run line: $(cat "$work/out")"
+
 # Script errors. Malformed scripts stop before the game starts, with file:line and status 2.
 bad_script() { # text expected-message
     printf '%s\n' "# a comment" "$1" >"$work/bad.txt"
