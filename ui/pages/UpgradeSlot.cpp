@@ -242,8 +242,13 @@ TweenCase UpgradeSlot::Punch(TweenCase activeTween, Platform::Transform* target,
 void UpgradeSlot::PlayPurchasePunch()
 {
     panelTween = Punch(panelTween, &transform(), PanelPunchScale);
-    if (levelText)
-        badgeTween = Punch(badgeTween, &levelText->transform(), BadgePunchScale);
+    if (levelText) {
+        // The badge is what the level number sits on; a number placed on the slot itself is its own badge.
+        Platform::Transform* badge = levelText->transform().parent();
+        if (!badge || badge == &transform())
+            badge = &levelText->transform();
+        badgeTween = Punch(badgeTween, badge, BadgePunchScale);
+    }
 }
 
 IUpgradeVisualTarget* UpgradeSlot::GetVisualTarget() const

@@ -177,6 +177,20 @@ TEST_F(Shop, PurchasePunchesThePanelAndTheBadgeBackToRest)
     EXPECT_NEAR(PowerSlot().level->transform().localScale().x, 1.0f, 1e-4f);
 }
 
+TEST_F(Shop, ALevelNumberOnABadgePunchesTheBadge)
+{
+    CurrencyController::Set(CurrencyType::Coins, 1000);
+    Platform::RectTransform* badge = Platform::RectTransform::Create("Level Badge", &PowerSlot().slot->gameObject().transform());
+    PowerSlot().level->transform().SetParent(&badge->gameObject().transform(), false);
+    Start();
+    ASSERT_TRUE(PowerSlot().buy->Click());
+    Seconds(0.08);
+    EXPECT_NEAR(badge->gameObject().transform().localScale().x, UpgradeSlot::BadgePunchScale, 0.02f);
+    EXPECT_FLOAT_EQ(PowerSlot().level->transform().localScale().x, 1.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(badge->gameObject().transform().localScale().x, 1.0f, 1e-4f);
+}
+
 TEST_F(Shop, UnregisteredUpgradeTypeLogsAndSkipsRedraws)
 {
     SlotParts lost = AddSlot("Car", UpgradeType::VehicleEfficiency);
