@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/MathTypes.h"
-#include "platform/physics/Bounds.h"
 #include "platform/physics/PhysicsMaterial.h"
 
 class btCollisionShape;

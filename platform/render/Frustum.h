@@ -1,8 +1,8 @@
 #pragma once
 // A camera's view volume as six inward-facing planes in world space (dot(n, p) + d >= 0 inside).
 // Conservative tests: a box near a corner may pass though outside, as engines cull.
+#include "platform/math/Bounds.h"
 #include "platform/math/MathTypes.h"
-#include "platform/physics/Bounds.h"
 
 namespace Platform {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/MathTypes.h"
-#include "platform/physics/Bounds.h"
 
 namespace Platform {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/MathTypes.h"
-#include "platform/physics/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 
