@@ -5,7 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/math/Mathf.h"
 #include "platform/tween/TweenService.h"
-#include "platform/ui/RatioFitter.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -27,10 +27,10 @@ void LoadingGraphicsBehavior::Init(GameLoading& gameLoading)
     }
     if (Image* background = backgroundImage.Get(); background && background->hasSprite()) {
         background->SetPreserveAspect(false);
-        RatioFitter* fitter = background->gameObject().GetComponent<RatioFitter>();
+        AspectRatioFitter* fitter = background->gameObject().GetComponent<AspectRatioFitter>();
         if (!fitter)
-            fitter = background->gameObject().AddComponent<RatioFitter>();
-        fitter->SetAspectMode(RatioFitter::AspectMode::EnvelopeParent);
+            fitter = background->gameObject().AddComponent<AspectRatioFitter>();
+        fitter->SetAspectMode(AspectRatioFitter::AspectMode::EnvelopeParent);
         if (background->spriteAspect() > 0.0f)
             fitter->SetAspectRatio(background->spriteAspect());
         backgroundAspectRatioFitter = fitter;

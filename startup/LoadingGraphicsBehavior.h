@@ -7,7 +7,7 @@
 #include "startup/ILoadingGraphics.h"
 
 namespace Platform {
-class RatioFitter;
+class AspectRatioFitter;
 class Button;
 class CanvasGroup;
 class CanvasScaler;
@@ -42,7 +42,7 @@ public:
 
 private:
     Platform::Ref<GameLoading> loadingController;
-    Platform::Ref<Platform::RatioFitter> backgroundAspectRatioFitter;
+    Platform::Ref<Platform::AspectRatioFitter> backgroundAspectRatioFitter;
     Platform::TweenCase fadeCase;
 };
 

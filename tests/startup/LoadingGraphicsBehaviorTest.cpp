@@ -4,7 +4,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenService.h"
-#include "platform/ui/RatioFitter.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -80,9 +80,9 @@ TEST(LoadingGraphicsBehavior, InitFitsTheScreenAndShowsTheStart)
         s.graphics->Init(*s.loading);
         EXPECT_FLOAT_EQ(s.graphics->canvasScaler->matchWidthOrHeight(), c.match) << c.width << "x" << c.height;
         EXPECT_FALSE(s.background->preserveAspect());
-        auto* fitter = s.background->gameObject().GetComponent<RatioFitter>();
+        auto* fitter = s.background->gameObject().GetComponent<AspectRatioFitter>();
         ASSERT_NE(fitter, nullptr);
-        EXPECT_EQ(fitter->aspectMode(), RatioFitter::AspectMode::EnvelopeParent);
+        EXPECT_EQ(fitter->aspectMode(), AspectRatioFitter::AspectMode::EnvelopeParent);
         EXPECT_FLOAT_EQ(fitter->aspectRatio(), 2.0f);
         EXPECT_FALSE(s.retry->gameObject().activeSelf());
         EXPECT_TRUE(s.barObject->activeSelf());

@@ -36,27 +36,27 @@ inline std::vector<WheelSpec> FourWheels()
 
 // A car model: body mesh 1.7 x 0.7 x 4 from 0.5 m up, wheel roots at the given spots with a steer
 // transform on front wheels and a spin transform carrying a wheel mesh; dust, sparks, two trails.
-inline Platform::Prefab CarModelPrefab(const std::string& name, std::vector<WheelSpec> specs)
+inline Platform::Prefab CarModelPrefab(const std::string& name, std::vector<WheelSpec> spots)
 {
-    return {name, [specs](Platform::GameObject& root) {
+    return {name, [spots](Platform::GameObject& root) {
                 auto* visual = root.AddComponent<Kestova::CarVisualBehavior>();
                 auto* body = Platform::GameObject::Create("Body", &root.transform());
                 body->AddComponent<Platform::MeshFilter>()->sharedMesh = PlayerTest::BoxMesh({1.7f, 0.7f, 4.0f}, {0.0f, 0.85f, 0.0f});
                 visual->body = &body->transform();
                 int index = 0;
-                for (const WheelSpec& spec : specs) {
+                for (const WheelSpec& spot : spots) {
                     auto* wheelRoot = Platform::GameObject::Create("Wheel " + std::to_string(index++), &root.transform());
-                    wheelRoot->transform().SetLocalPosition({spec.x, WheelRadius, spec.z});
+                    wheelRoot->transform().SetLocalPosition({spot.x, WheelRadius, spot.z});
                     Kestova::CarVisualBehavior::Wheel wheel;
                     Platform::Transform* parent = &wheelRoot->transform();
-                    if (spec.isFront) {
+                    if (spot.isFront) {
                         wheel.steer = &Platform::GameObject::Create("Steer", parent)->transform();
                         parent = wheel.steer;
                     }
                     auto* spin = Platform::GameObject::Create("Spin", parent);
                     spin->AddComponent<Platform::MeshFilter>()->sharedMesh = PlayerTest::BoxMesh({0.25f, 2.0f * WheelRadius, 2.0f * WheelRadius});
                     wheel.spin = &spin->transform();
-                    wheel.isFront = spec.isFront;
+                    wheel.isFront = spot.isFront;
                     visual->wheels.push_back(wheel);
                 }
                 visual->dust = Platform::GameObject::Create("Dust", &root.transform())->AddComponent<Platform::ParticleSystem>();

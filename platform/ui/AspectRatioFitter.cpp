@@ -1,4 +1,4 @@
-#include "platform/ui/RatioFitter.h"
+#include "platform/ui/AspectRatioFitter.h"
 
 #include <cmath>
 
@@ -10,23 +10,23 @@
 
 namespace Platform {
 
-void RatioFitter::SetAspectMode(AspectMode value)
+void AspectRatioFitter::SetAspectMode(AspectMode value)
 {
     mode = value;
     Apply();
 }
 
-void RatioFitter::SetAspectRatio(float value)
+void AspectRatioFitter::SetAspectRatio(float value)
 {
     if (!std::isfinite(value) || value <= 0.0f) {
-        Debug::LogError(fmt::format("RatioFitter.aspectRatio: {} must be positive and finite; ignored.", value));
+        Debug::LogError(fmt::format("AspectRatioFitter.aspectRatio: {} must be positive and finite; ignored.", value));
         return;
     }
     ratio = value;
     Apply();
 }
 
-void RatioFitter::Apply()
+void AspectRatioFitter::Apply()
 {
     if (!isActiveAndEnabled())
         return;
@@ -59,11 +59,11 @@ void RatioFitter::Apply()
     lastOwnSize = rt.rect().size();
 }
 
-void RatioFitter::Awake() { RectTransform::GetOrAdd(gameObject()); }
+void AspectRatioFitter::Awake() { RectTransform::GetOrAdd(gameObject()); }
 
-void RatioFitter::OnEnable() { Apply(); }
+void AspectRatioFitter::OnEnable() { Apply(); }
 
-void RatioFitter::LateUpdate()
+void AspectRatioFitter::LateUpdate()
 {
     if (mode == AspectMode::None)
         return;

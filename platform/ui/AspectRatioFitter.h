@@ -14,11 +14,11 @@ namespace Platform {
 
 class RectTransform;
 
-class RatioFitter final : public Behaviour {
+class AspectRatioFitter final : public Behaviour {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-    RatioFitter() = default;
+    AspectRatioFitter() = default;
 
     AspectMode aspectMode() const { return mode; }
     void SetAspectMode(AspectMode value);

@@ -2,14 +2,14 @@
 
 #include "UITestScene.h"
 #include "platform/log/Log.h"
-#include "platform/ui/RatioFitter.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
 
 using namespace Platform;
 using UITest::Near;
-using Mode = RatioFitter::AspectMode;
+using Mode = AspectRatioFitter::AspectMode;
 
-TEST(RatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
+TEST(AspectRatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
 {
     struct Case {
         const char* what;
@@ -31,7 +31,7 @@ TEST(RatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
         auto* image = background->gameObject().AddComponent<Image>();
         image->SetSprite("background", c.pictureW, c.pictureH);
         image->SetPreserveAspect(false);
-        auto* fitter = background->gameObject().AddComponent<RatioFitter>();
+        auto* fitter = background->gameObject().AddComponent<AspectRatioFitter>();
         fitter->SetAspectMode(c.mode);
         fitter->SetAspectRatio(image->spriteAspect());
 
@@ -41,11 +41,11 @@ TEST(RatioFitterTest, EnvelopeAndFitForWideAndTallPictures)
     }
 }
 
-TEST(RatioFitterTest, FollowsTheParentInLateUpdate)
+TEST(AspectRatioFitterTest, FollowsTheParentInLateUpdate)
 {
     UITest::Scene ui(1080, 1920);
     auto* background = ui.Add("Background");
-    auto* fitter = background->gameObject().AddComponent<RatioFitter>();
+    auto* fitter = background->gameObject().AddComponent<AspectRatioFitter>();
     fitter->SetAspectRatio(2.0f);
     fitter->SetAspectMode(Mode::EnvelopeParent);
     EXPECT_TRUE(Near(background->rect().size(), {3840, 1920}));
@@ -60,15 +60,15 @@ TEST(RatioFitterTest, FollowsTheParentInLateUpdate)
     LogCapture log;
     fitter->SetAspectRatio(0.0f);
     EXPECT_FLOAT_EQ(fitter->aspectRatio(), 2.0f);
-    EXPECT_TRUE(log.Contains(LogType::Error, "RatioFitter.aspectRatio: 0 must be positive and finite; ignored."));
+    EXPECT_TRUE(log.Contains(LogType::Error, "AspectRatioFitter.aspectRatio: 0 must be positive and finite; ignored."));
 }
 
-TEST(RatioFitterTest, OneSideControlsTheOther)
+TEST(AspectRatioFitterTest, OneSideControlsTheOther)
 {
     UITest::Scene ui(800, 600);
     auto* box = ui.Add("Box");
     box->SetSizeDelta({300, 10});
-    auto* fitter = box->gameObject().AddComponent<RatioFitter>();
+    auto* fitter = box->gameObject().AddComponent<AspectRatioFitter>();
     fitter->SetAspectRatio(1.5f);
     fitter->SetAspectMode(Mode::WidthControlsHeight);
     EXPECT_TRUE(Near(box->rect().size(), {300, 200}));
