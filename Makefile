@@ -10,7 +10,7 @@ ARGS ?=
 OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session check-layers check-words clean
 
 all: build
 
@@ -55,6 +55,14 @@ bench: build
 # A 20-run autoplayer session: wall time per run, game time / wall time, peak memory.
 bench-session: build
 	bash bench/session_bench.sh $(BUILD_DIR)/app/kestova 20
+
+# Every include points down the library table of docs/architecture.md.
+check-layers:
+	python3 scripts/check-layers
+
+# Words kept out of the sources, matched as whole words.
+check-words:
+	python3 scripts/check-words
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz
