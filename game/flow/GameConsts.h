@@ -1,12 +1,13 @@
 #pragma once
+#include "platform/core/Layers.h"
 
 namespace Kestova {
 
 struct GameConsts {
     static constexpr const char* SCENE_GAME = "Game";
-    static constexpr int PlayerLayer = 10;
-    static constexpr int PickupLayer = 11;
-    static constexpr int ObstacleLayer = 12;
+    static constexpr int PlayerLayer = Platform::Layers::Player;
+    static constexpr int PickupLayer = Platform::Layers::Pickups;
+    static constexpr int ObstacleLayer = Platform::Layers::Obstacles;
 };
 
 } // namespace Kestova

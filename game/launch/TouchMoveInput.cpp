@@ -5,17 +5,11 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Finite.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Kestova {
-
-namespace {
-bool IsFinite(Platform::Vector2 v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-} // namespace
 
 void TouchMoveInput::Awake()
 {
@@ -40,7 +34,7 @@ void TouchMoveInput::OnPointerDown(Platform::PointerEventData& data)
     // The overlay canvas has no camera: screen points convert straight through the canvas.
     if (rectTransform) {
         const Platform::Vector2 local = rectTransform->ScreenToLocal(data.position);
-        if (IsFinite(local))
+        if (Platform::Finite(local))
             background->SetCanvasPosition(rectTransform->LocalToCanvas(local));
     } else {
         background->SetScreenPosition(data.position);
@@ -62,7 +56,7 @@ void TouchMoveInput::OnDrag(Platform::PointerEventData& data)
         return;
     const Platform::Vector2 local = background->ScreenToLocal(data.position);
     const float radius = background->rect().width * 0.5f;
-    if (!IsFinite(local) || !(radius > 0.0f))
+    if (!Platform::Finite(local) || !(radius > 0.0f))
         return;
     Platform::Vector2 v = local / radius;
     const float length = glm::length(v);

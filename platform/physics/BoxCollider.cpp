@@ -7,12 +7,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
 
 namespace Platform {
-
-namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-} // namespace
 
 void BoxCollider::SetCenter(Vector3 value)
 {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/math/MathTypes.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -13,16 +14,6 @@ namespace Platform {
 
 class Collider;
 class Rigidbody;
-
-namespace Layers {
-constexpr int Default = 0;
-constexpr int IgnoreRaycast = 2;
-constexpr int Player = 10;
-constexpr int Pickups = 11;
-constexpr int Obstacles = 12;
-constexpr int AllLayers = ~0;
-constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycast);
-} // namespace Layers
 
 namespace Physics {
 

@@ -14,6 +14,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace Platform {
@@ -22,9 +23,6 @@ namespace {
 
 constexpr float ContactOffset = 0.01f;  // m: a collision counts while its points are this close
 constexpr float StaticFrictionSpeed = 0.05f; // m/s: slower sliding uses the static friction
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // [registry] ---------------------------------------------------------------------------------
 // Each engine owns its world; queries made with no engine at all go to one detached world.

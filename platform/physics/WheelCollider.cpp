@@ -10,6 +10,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -21,7 +23,6 @@ namespace Platform {
 namespace {
 
 constexpr float MinSlipSpeed = 1.0f;       // m/s, slip denominators never go below this
-constexpr float RadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 // Every enabled wheel, in enable order: vehicles are found through it.
 std::vector<WheelCollider*>& LiveWheels()
@@ -29,8 +30,6 @@ std::vector<WheelCollider*>& LiveWheels()
     static std::vector<WheelCollider*> wheels;
     return wheels;
 }
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float CurveSlope(const WheelFrictionCurve& curve, float slip)
 {
@@ -238,14 +237,14 @@ void WheelCollider::SetBrakeTorque(float value)
 
 float WheelCollider::rpm() const { return omega * 60.0f / (2.0f * std::numbers::pi_v<float>); }
 
-float WheelCollider::rotationSpeed() const { return omega * RadToDeg; }
+float WheelCollider::rotationSpeed() const { return omega * Mathf::Rad2Deg; }
 
 void WheelCollider::SetRotationSpeed(float degreesPerSecond)
 {
     if (!std::isfinite(degreesPerSecond))
         Refuse("rotation speed", degreesPerSecond, "it must be finite");
     else
-        omega = degreesPerSecond / RadToDeg;
+        omega = degreesPerSecond / Mathf::Rad2Deg;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
@@ -501,7 +500,7 @@ void WheelCollider::PreStep(float dt)
             next = std::fabs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);
             omega = next;
         }
-        spinDegrees = std::fmod(spinDegrees + omega * dt * RadToDeg, 360.0f);
+        spinDegrees = std::fmod(spinDegrees + omega * dt * Mathf::Rad2Deg, 360.0f);
         if (spinDegrees < 0.0f)
             spinDegrees += 360.0f;
         return;
@@ -561,7 +560,7 @@ void WheelCollider::PreStep(float dt)
     const float sideLimit = sprung * std::fabs(vLat) / dt;
     const float sidewaysForce = std::clamp(-load * sidewaysCurve.Evaluate(sidewaysSlip) * grip, -sideLimit, sideLimit);
 
-    spinDegrees = std::fmod(spinDegrees + omega * dt * RadToDeg, 360.0f);
+    spinDegrees = std::fmod(spinDegrees + omega * dt * Mathf::Rad2Deg, 360.0f);
     if (spinDegrees < 0.0f)
         spinDegrees += 360.0f;
 

@@ -10,6 +10,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace Platform {
@@ -78,8 +79,6 @@ double Now()
     const Engine* e = Engine::Current();
     return e ? e->unscaledTime : 0.0;
 }
-
-bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 } // namespace
 

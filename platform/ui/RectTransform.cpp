@@ -9,13 +9,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
 #include "platform/ui/Canvas.h"
 
 namespace Platform {
 
 namespace {
-
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool Accept(Vector2 v, const char* what)
 {

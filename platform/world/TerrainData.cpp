@@ -6,12 +6,11 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/math/Finite.h"
 
 namespace Platform {
 
 namespace {
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Keeps resolutions from overflowing sample counts (a 4097 grid is 16.8 M samples).
 constexpr int MaxResolution = 4097;

@@ -2,6 +2,7 @@
 // The cover the overlay builds for itself when the start-up object carries no panel: a
 // full-screen black image on its own canvas at sorting order 999, faded frame by frame on
 // unscaled time. A duration of 0 completes at once, inside Show or Hide.
+#include "platform/core/Layers.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "startup/overlay/BaseOverlayPanel.h"
@@ -17,7 +18,7 @@ public:
     static constexpr const char* ObjectName = "[TEMP OVERLAY]";
     static constexpr const char* ImageName = "Overlay Image";
     static constexpr int SortingOrder = 999;
-    static constexpr int UILayer = 5;
+    static constexpr int UILayer = Platform::Layers::UI;
 
     // Builds "[TEMP OVERLAY]" under parent with its canvas, raycaster and this panel.
     static DummyOverlayPanel* Create(Platform::GameObject& parent);
