@@ -2,6 +2,7 @@
 
 #include "content/GameContent.h"
 #include "content/ui/GamePagesPrefab.h"
+#include "content/ui/Widgets.h"
 #include "economy/cloud/CurrencyCloud.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
@@ -19,7 +20,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -31,8 +31,6 @@ namespace Kestova {
 using namespace Platform;
 
 namespace {
-
-constexpr Vector2 ReferenceResolution{1080.0f, 1920.0f}; // a portrait phone
 
 // The level the game controller will pick, by the same rule: the saved selection when it names a
 // level, else the authored index, else the first. Its character's lines stock the shop.
@@ -136,12 +134,9 @@ void BuildGameScene(Scene&, const GameContent& content)
     if (!EventSystem::Current())
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
-    RectTransform* canvasRect = RectTransform::Create("UI", static_cast<Transform*>(nullptr));
+    RectTransform* canvasRect = Widgets::Element("UI", static_cast<Transform*>(nullptr));
     GameObject& canvasObject = canvasRect->gameObject();
-    canvasObject.AddComponent<Canvas>();
-    auto* scaler = canvasObject.AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution(ReferenceResolution);
+    CanvasScaler* scaler = Widgets::AddScaledCanvas(canvasObject, 0);
     // Expand: the whole reference area always fits, as the page root's own scale factor assumes.
     scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     auto* pages = canvasObject.AddComponent<UIController>();

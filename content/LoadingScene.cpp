@@ -5,11 +5,11 @@
 #include "content/GameContent.h"
 #include "content/NetworkCheckContent.h"
 #include "content/ui/SystemCanvasPrefabs.h"
+#include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -26,75 +26,41 @@
 namespace Kestova {
 
 using namespace Platform;
+using namespace Widgets;
 
 namespace {
-
-constexpr Vector2 ReferenceResolution{1080.0f, 1920.0f}; // a portrait phone
-
-Text* MakeText(const std::string& name, RectTransform* parent, const std::string& value, int size, Vector2 position, Vector2 box)
-{
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(box);
-    auto* text = rt->gameObject().AddComponent<Text>();
-    text->SetText(value);
-    text->SetFontSize(size);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
-}
 
 // The loading screen under the loading object; it goes when the loading object destroys itself.
 LoadingGraphicsBehavior* BuildLoadingScreen(GameObject& loadingObject)
 {
-    RectTransform* canvasRect = RectTransform::Create("LoadingCanvas", &loadingObject.transform());
+    RectTransform* canvasRect = Element("LoadingCanvas", &loadingObject.transform());
     GameObject& canvasObject = canvasRect->gameObject();
-    canvasObject.AddComponent<Canvas>()->SetSortingOrder(1000); // above everything the game scene brings
-    auto* scaler = canvasObject.AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution(ReferenceResolution);
+    CanvasScaler* scaler = AddScaledCanvas(canvasObject, 1000); // above everything the game scene brings
     auto* group = canvasObject.AddComponent<CanvasGroup>();
     auto* graphics = canvasObject.AddComponent<LoadingGraphicsBehavior>();
 
-    RectTransform* backgroundRect = RectTransform::Create("Background", canvasRect);
-    backgroundRect->Stretch();
-    auto* background = backgroundRect->gameObject().AddComponent<Image>();
+    // The picture's own size gives the ratio its fitter keeps.
+    auto* background = Stretched("Background", canvasRect)->gameObject().AddComponent<Image>();
     background->SetSprite("loading_background", 1080.0f, 1920.0f);
     background->SetPreserveAspect(true);
 
-    MakeText("Title", canvasRect, "KESTOVA", 120, {0.0f, 420.0f}, {900.0f, 200.0f});
+    Label("Title", canvasRect, "KESTOVA", 120, Centre, {0.0f, 420.0f}, {900.0f, 200.0f});
 
-    RectTransform* barRect = RectTransform::Create("LoadingBar", canvasRect);
-    barRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    barRect->SetAnchoredPosition({0.0f, 320.0f});
-    barRect->SetSizeDelta({760.0f, 48.0f});
-    barRect->gameObject().AddComponent<Image>()->SetSprite("loading_bar_frame", 760.0f, 48.0f);
-    RectTransform* fillRect = RectTransform::Create("Fill", barRect);
-    fillRect->Stretch();
-    auto* fill = fillRect->gameObject().AddComponent<Image>();
+    RectTransform* barRect = Box("LoadingBar", canvasRect, {0.5f, 0.0f}, {0.0f, 320.0f}, {760.0f, 48.0f});
+    AddImage(barRect, "loading_bar_frame", true);
+    auto* fill = Stretched("Fill", barRect)->gameObject().AddComponent<Image>();
     fill->SetSprite("loading_bar_fill", 760.0f, 48.0f);
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetFillOrigin(static_cast<int>(Image::OriginHorizontal::Left));
     fill->SetFillAmount(0.0f);
-    Text* percentage = MakeText("Percentage", barRect, "0%", 36, {0.0f, 0.0f}, {200.0f, 48.0f});
+    Text* percentage = Label("Percentage", barRect, "0%", 36, Centre, {0.0f, 0.0f}, {200.0f, 48.0f});
 
-    Text* message = MakeText("Message", canvasRect, "Loading..", 44, {0.0f, 0.0f}, {900.0f, 80.0f});
-    auto* messageRect = message->gameObject().GetComponent<RectTransform>();
-    messageRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    messageRect->SetAnchoredPosition({0.0f, 400.0f});
+    Text* message = Label("Message", canvasRect, "Loading..", 44, {0.5f, 0.0f}, {0.0f, 400.0f}, {900.0f, 80.0f});
 
-    RectTransform* retryRect = RectTransform::Create("RetryButton", canvasRect);
-    retryRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    retryRect->SetAnchoredPosition({0.0f, 260.0f});
-    retryRect->SetSizeDelta({420.0f, 140.0f});
-    auto* retryImage = retryRect->gameObject().AddComponent<Image>();
-    retryImage->SetSprite("button_retry", 420.0f, 140.0f);
-    retryImage->SetType(Image::Type::Sliced);
-    auto* retry = retryRect->gameObject().AddComponent<Button>();
-    retry->SetTargetGraphic(retryImage);
-    MakeText("Label", retryRect, "Retry", 48, {0.0f, 0.0f}, {420.0f, 140.0f});
-    retryRect->gameObject().SetActive(false);
+    Button* retry = MakeButton("RetryButton", canvasRect, "button_retry", {0.5f, 0.0f}, {0.0f, 260.0f}, {420.0f, 140.0f},
+                               "Retry", 48);
+    retry->gameObject().SetActive(false);
 
     GameObject* camera = GameObject::Create("LoadingCamera", &loadingObject);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/Widgets.h"
 #include "economy/CurrencyUIPanelSimple.h"
 #include "economy/upgrades/BaseUpgrade.h"
 #include "economy/upgrades/UpgradeType.h"
@@ -26,11 +27,10 @@
 namespace Kestova {
 
 using namespace Platform;
+using namespace Kestova::Widgets;
 
 namespace {
 
-constexpr int UILayer = 5;
-constexpr Color Invisible{1.0f, 1.0f, 1.0f, 0.0f}; // a touch area that draws nothing
 constexpr Color Dim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr int StagePips = 4;
 
@@ -44,93 +44,6 @@ constexpr float TopRowsGap = 40.0f;      // between the counters and the round b
 // area would reach into the shop on a short one.
 constexpr float TapAreaBottomInset = EdgeMargin + ShopHeight + 10.0f;
 constexpr float TapAreaTopInset = EdgeMargin + CounterHeight + TopRowsGap + TopButtonSize + 40.0f;
-
-RectTransform* Element(const std::string& name, RectTransform* parent)
-{
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->gameObject().SetLayer(UILayer);
-    return rt;
-}
-
-// A rectangle of `size` whose pivot sits at `position` from the anchor point `anchor` of its parent.
-RectTransform* Box(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                   Vector2 pivot = {0.5f, 0.5f})
-{
-    RectTransform* rt = Element(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Stretched(const std::string& name, RectTransform* parent)
-{
-    RectTransform* rt = Element(name, parent);
-    rt->Stretch();
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast)
-{
-    auto* image = rt->gameObject().AddComponent<Image>();
-    const Vector2 size = rt->sizeDelta();
-    if (!sprite.empty())
-        image->SetSprite(sprite, size.x > 0.0f ? size.x : 64.0f, size.y > 0.0f ? size.y : 64.0f);
-    image->SetRaycastTarget(raycast);
-    return image;
-}
-
-Image* Picture(const std::string& name, RectTransform* parent, const std::string& sprite, Vector2 anchor, Vector2 position,
-               Vector2 size)
-{
-    return AddImage(Box(name, parent, anchor, position, size), sprite, false);
-}
-
-Text* Label(const std::string& name, RectTransform* parent, const std::string& value, int fontSize, Vector2 anchor,
-            Vector2 position, Vector2 size, TextAnchor alignment = TextAnchor::MiddleCenter)
-{
-    auto* text = Box(name, parent, anchor, position, size)->gameObject().AddComponent<Text>();
-    text->SetText(value);
-    text->SetFontSize(fontSize);
-    text->SetAlignment(alignment);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-// A button: its image is the only raycast target, so a press anywhere on it reaches the button.
-Button* MakeButton(const std::string& name, RectTransform* parent, const std::string& sprite, Vector2 anchor,
-                   Vector2 position, Vector2 size, const std::string& label = {}, int fontSize = 52)
-{
-    RectTransform* rt = Box(name, parent, anchor, position, size);
-    Image* image = AddImage(rt, sprite, true);
-    image->SetType(Image::Type::Sliced);
-    auto* button = rt->gameObject().AddComponent<Button>();
-    button->SetTargetGraphic(image);
-    if (!label.empty())
-        Label("Label", rt, label, fontSize, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    return button;
-}
-
-// A full-screen area that catches the finger and draws nothing.
-RectTransform* TouchArea(const std::string& name, RectTransform* parent)
-{
-    RectTransform* rt = Stretched(name, parent);
-    auto* image = rt->gameObject().AddComponent<Image>();
-    image->SetColor(Invisible);
-    image->SetRaycastTarget(true);
-    return rt;
-}
-
-Image* Filled(RectTransform* rt, const std::string& sprite, Image::FillMethod method, int origin)
-{
-    Image* image = AddImage(rt, sprite, false);
-    image->SetType(Image::Type::Filled);
-    image->SetFillMethod(method);
-    image->SetFillOrigin(origin);
-    image->SetFillAmount(0.0f);
-    return image;
-}
 
 // A page: a full-screen child of the UI root with its own canvas and raycaster, as the page
 // framework expects; the page component goes on the same object.

@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -16,42 +15,20 @@
 namespace Kestova {
 
 using namespace Platform;
+using namespace Widgets;
 
 namespace {
 
-constexpr Vector2 ReferenceResolution{1080.0f, 1920.0f}; // the game's portrait phone
-constexpr int UILayer = 5;
-
-RectTransform* Child(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 position, Vector2 size)
+// A stretched, empty label: the behaviours it serves write its text.
+Text* FullLabel(const std::string& name, RectTransform* parent, int fontSize)
 {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->gameObject().SetLayer(UILayer);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-Text* Label(const std::string& name, RectTransform* parent, int fontSize)
-{
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->gameObject().SetLayer(UILayer);
-    rt->Stretch();
-    auto* text = rt->gameObject().AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
+    return AddText(Stretched(name, parent), "", fontSize);
 }
 
 RectTransform* RootCanvas(const std::string& name, GameObject& startup, int sortingOrder)
 {
-    RectTransform* rt = RectTransform::Create(name, &startup.transform());
-    rt->gameObject().SetLayer(UILayer);
-    rt->gameObject().AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
-    auto* scaler = rt->gameObject().AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution(ReferenceResolution);
+    RectTransform* rt = Element(name, &startup.transform());
+    AddScaledCanvas(rt->gameObject(), sortingOrder);
     return rt;
 }
 
@@ -61,27 +38,25 @@ void BuildSystemMessages(GameObject& startup)
     auto* messages = canvas->gameObject().AddComponent<SystemMessageBehavior>();
 
     // Toast: a rounded bar in the lower third; the text takes the tap that dismisses it.
-    RectTransform* toast = Child("MessagePanel", canvas, {0.5f, 0.0f}, {0.0f, 520.0f}, {900.0f, 160.0f});
+    RectTransform* toast = Box("MessagePanel", canvas, {0.5f, 0.0f}, {0.0f, 520.0f}, {900.0f, 160.0f});
     auto* toastImage = toast->gameObject().AddComponent<Image>();
     toastImage->SetSprite("system_toast_background", 900.0f, 160.0f);
     toastImage->SetType(Image::Type::Sliced);
     toastImage->SetColor(Color{0.0f, 0.0f, 0.0f, 0.8f});
     toastImage->SetRaycastTarget(false);
-    Text* messageText = Label("MessageText", toast, 44);
+    Text* messageText = FullLabel("MessageText", toast, 44);
     messageText->SetRaycastTarget(true);
 
     // Busy panel: a full-screen dim that blocks input, a spinner and a status line.
-    RectTransform* busy = RectTransform::Create("LoadingPanel", canvas);
-    busy->gameObject().SetLayer(UILayer);
-    busy->Stretch();
+    RectTransform* busy = Stretched("LoadingPanel", canvas);
     auto* dim = busy->gameObject().AddComponent<Image>();
     dim->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-    RectTransform* spinner = Child("LoadingIcon", busy, {0.5f, 0.5f}, {0.0f, 60.0f}, {160.0f, 160.0f});
+    RectTransform* spinner = Box("LoadingIcon", busy, Centre, {0.0f, 60.0f}, {160.0f, 160.0f});
     auto* spinnerImage = spinner->gameObject().AddComponent<Image>();
     spinnerImage->SetSprite("system_spinner", 160.0f, 160.0f);
     spinnerImage->SetRaycastTarget(false);
-    RectTransform* statusRect = Child("LoadingStatus", busy, {0.5f, 0.5f}, {0.0f, -100.0f}, {900.0f, 100.0f});
-    Text* status = Label("Text", statusRect, 40);
+    RectTransform* statusRect = Box("LoadingStatus", busy, Centre, {0.0f, -100.0f}, {900.0f, 100.0f});
+    Text* status = FullLabel("Text", statusRect, 40);
     status->SetText("Loading..");
 
     messages->messagePanelRectTransform = toast;
@@ -99,12 +74,10 @@ void BuildOverlayPanel(GameObject& startup)
     panel->showEasingType = Ease::OutQuad;
     panel->hideEasingType = Ease::InQuad;
 
-    RectTransform* cover = RectTransform::Create("Cover", canvas);
-    cover->gameObject().SetLayer(UILayer);
-    cover->Stretch();
+    RectTransform* cover = Stretched("Cover", canvas);
     cover->gameObject().AddComponent<Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f}); // blocks input while up
 
-    RectTransform* spinner = Child("LoadingIcon", canvas, {1.0f, 0.0f}, {-120.0f, 120.0f}, {120.0f, 120.0f});
+    RectTransform* spinner = Box("LoadingIcon", canvas, {1.0f, 0.0f}, {-120.0f, 120.0f}, {120.0f, 120.0f});
     auto* spinnerImage = spinner->gameObject().AddComponent<Image>();
     spinnerImage->SetSprite("system_spinner", 160.0f, 160.0f);
     spinnerImage->SetRaycastTarget(false);
