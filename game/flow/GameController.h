@@ -15,7 +15,7 @@
 #include "game/flow/CameraState.h"
 #include "game/flow/GamePageLookup.h"
 #include "game/flow/GamePages.h"
-#include "game/flow/ISceneSavingReceiver.h"
+#include "game/core/ISceneSavingReceiver.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"

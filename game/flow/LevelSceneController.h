@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/IChunkActivatable.h"
-#include "game/flow/ISceneSaveObject.h"
-#include "game/flow/ISceneSavingReceiver.h"
+#include "game/core/IChunkActivatable.h"
+#include "game/core/ISceneSaveObject.h"
+#include "game/core/ISceneSavingReceiver.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 

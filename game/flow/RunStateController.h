@@ -3,7 +3,7 @@
 // pickups costs nothing between runs.
 #include <vector>
 
-#include "game/flow/IRunStateObject.h"
+#include "game/core/IRunStateObject.h"
 #include "platform/core/Object.h"
 
 namespace Kestova {

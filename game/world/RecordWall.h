@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/flow/ISceneSaveObject.h"
+#include "game/core/ISceneSaveObject.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/MathTypes.h"
 #include "platform/tween/Ease.h"

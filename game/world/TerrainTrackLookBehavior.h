@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "game/flow/ISceneSavingReceiver.h"
+#include "game/core/ISceneSavingReceiver.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/math/MathTypes.h"
