@@ -48,6 +48,30 @@ TEST_F(PlayerVisualRigTest, CreationBuildsGroundSphereAndCameraTargetAndFitsTheC
     EXPECT_EQ(player->UpgradeScaleTargets(), std::vector<Platform::Transform*>{rig->visualAnchor});
 }
 
+TEST_F(PlayerVisualRigTest, APlayerBuiltWithoutItsPresentationComponentsGetsThemInTheSetUpOrder)
+{
+    Platform::Prefab bare{"Bare Player", [&](Platform::GameObject& root) {
+                              root.AddComponent<Platform::Rigidbody>();
+                              root.AddComponent<Platform::CapsuleCollider>()->SetRadius(0.4f);
+                              player = root.AddComponent<Kestova::PlayerController>();
+                              player->defaultVehicle = vehicle;
+                          }};
+    Platform::Instantiate(bare);
+    auto* added = player->GetComponent<Kestova::PlayerVisualRig>();
+    auto* target = player->GetComponent<Kestova::PlayerCameraTarget>();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(player->VisualRig(), added);
+    EXPECT_EQ(player->CameraTargetBehavior(), target);
+    // The objects the set-up creates keep the order they had when one component made them all.
+    ASSERT_EQ(player->transform().childCount(), 2);
+    EXPECT_EQ(player->transform().GetChild(0)->gameObject().GetName(), "Ground Sphere");
+    EXPECT_EQ(player->transform().GetChild(1), player->CameraTarget());
+    EXPECT_EQ(player->GroundSphere(), added->GroundSphere());
+    EXPECT_EQ(player->FocusPoint(), &player->transform()) << "no anchor: the player itself";
+    EXPECT_EQ(player->ActiveVisual(), nullptr);
+}
+
 TEST_F(PlayerVisualRigTest, FitLowersTheModelToTheOriginSeatsTheRiderAndIsIdempotent)
 {
     SpawnPlayer();
