@@ -18,10 +18,6 @@ void CurrencyUIPanelSimple::Awake()
     Init();
 }
 
-CurrencyUIPanelSimple::~CurrencyUIPanelSimple() { Disable(); }
-
-void CurrencyUIPanelSimple::OnDestroy() { Disable(); }
-
 void CurrencyUIPanelSimple::Init()
 {
     if (isInitialized)

@@ -29,15 +29,13 @@ public:
     Platform::Ref<Platform::Image> icon;
     Platform::Ref<Platform::Button> addButton; // nothing here wires it
 
-    // A panel that never woke gets no OnDestroy; its destructor lets go of the currency instead.
-    ~CurrencyUIPanelSimple() override;
     void Awake() override;
-    void OnDestroy() override;
 
     void Init();
     void Init(CurrencyType type);
     void Redraw();
     void SetAmount(std::int32_t amount, bool format);
+    // Follows the balance from Activate until Disable, or until the panel is destroyed.
     void Activate();
     void Disable();
 

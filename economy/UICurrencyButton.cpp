@@ -56,18 +56,6 @@ void UICurrencyButton::OnEnable() { Subscribe(); }
 
 void UICurrencyButton::OnDisable() { Unsubscribe(); }
 
-UICurrencyButton::~UICurrencyButton() { Release(); }
-
-void UICurrencyButton::OnDestroy() { Release(); }
-
-void UICurrencyButton::Release()
-{
-    Unsubscribe();
-    if (Platform::Button* b = button.Get(); b && clickHooked)
-        b->onClick.Remove(this, &UICurrencyButton::OnClick);
-    clickHooked = false;
-}
-
 void UICurrencyButton::Subscribe()
 {
     if (isSubscribed || !currency)

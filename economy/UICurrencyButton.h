@@ -53,14 +53,11 @@ public:
     // Re-reads the balance; the change event does this on its own.
     void UpdateLook();
 
-    // A button that never woke gets no OnDestroy; its destructor unhooks it instead.
-    ~UICurrencyButton() override;
+    // The balance is followed while enabled; the click handler ends with the button.
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Release();
     void OnClick();
     void OnCurrencyChanged(Currency& changed, std::int32_t difference);
     void Subscribe();

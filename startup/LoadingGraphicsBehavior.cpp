@@ -36,8 +36,8 @@ void LoadingGraphicsBehavior::Init(GameLoading& gameLoading)
         backgroundAspectRatioFitter = fitter;
     }
     if (Button* retry = retryButton.Get()) {
-        retry->onClick.RemoveAll(this);
-        retry->onClick.Add(
+        retry->onClick.RemoveAll(this); // a second Init replaces the handler
+        retry->onClick.Add( // ends with this screen
             [this] {
                 if (GameLoading* controller = loadingController.Get())
                     controller->RetryConnection();
@@ -106,11 +106,6 @@ void LoadingGraphicsBehavior::OnLoadingFinished()
                    .OnComplete(finish);
 }
 
-void LoadingGraphicsBehavior::OnDestroy()
-{
-    fadeCase.Kill();
-    if (Button* retry = retryButton.Get())
-        retry->onClick.RemoveAll(this);
-}
+void LoadingGraphicsBehavior::OnDestroy() { fadeCase.Kill(); }
 
 } // namespace Kestova

@@ -8,7 +8,9 @@
 #include "game/launch/RopePointBehavior.h"
 #include "game/player/CarVehicleData.h"
 #include "game/player/CarVisualBehavior.h"
+#include "game/player/PlayerCameraTarget.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerVisualRig.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -169,18 +171,21 @@ void BuildCar(GameObject& root, const std::shared_ptr<CarVehicleData>& car, cons
     auto* ropePoint = rope->AddComponent<RopePointBehavior>();
     ropePoint->radius = BodySize.x * 0.5f + 0.1f;
 
+    // The presentation components come before the controller, which sets them up.
+    auto* rig = root.AddComponent<PlayerVisualRig>();
+    rig->visualAnchor = anchor;
+    rig->defaultVisualRoot = modelObject ? &modelObject->transform() : nullptr;
+    rig->ropePoint = ropePoint;
+    rig->characterHeight = 0.9f; // seated
+    rig->upgradeFocusPadding = 1.0f;
+    if (modelObject)
+        if (Transform* paint = modelObject->transform().Find("Body"))
+            rig->effectFlashRenderer = paint->gameObject().GetComponent<MeshRenderer>();
+    root.AddComponent<PlayerCameraTarget>();
     auto* player = root.AddComponent<PlayerController>();
     player->defaultVehicle = car;
     player->bodyCollider = box;
-    player->visualAnchor = anchor;
-    player->defaultVisualRoot = modelObject ? &modelObject->transform() : nullptr;
     player->characterVisual = riderObject ? &riderObject->transform() : nullptr;
-    player->ropePoint = ropePoint;
-    player->characterHeight = 0.9f; // seated
-    player->upgradeFocusPadding = 1.0f;
-    if (modelObject)
-        if (Transform* paint = modelObject->transform().Find("Body"))
-            player->effectFlashRenderer = paint->gameObject().GetComponent<MeshRenderer>();
     SetLayerRecursively(root, GameConsts::PlayerLayer);
 }
 

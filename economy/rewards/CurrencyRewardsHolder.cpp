@@ -23,18 +23,9 @@ void CurrencyRewardsHolder::Start()
 
     if (UICurrencyButton* button = currencyButton.Get()) {
         button->Init(price.amount, price.currencyType);
+        // Ends with this holder.
         button->Purchased.Add(this, &CurrencyRewardsHolder::OnPurchased);
-        subscribed = true;
     }
-}
-
-void CurrencyRewardsHolder::OnDestroy()
-{
-    if (subscribed)
-        if (UICurrencyButton* button = currencyButton.Get())
-            button->Purchased.Remove(this, &CurrencyRewardsHolder::OnPurchased);
-    subscribed = false;
-    RewardsHolder::OnDestroy();
 }
 
 void CurrencyRewardsHolder::OnPurchased()

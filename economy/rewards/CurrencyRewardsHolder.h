@@ -26,13 +26,11 @@ public:
     SimpleBoolSave* Save() const { return save; }
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnPurchased();
 
     SimpleBoolSave* save = nullptr; // owned by the save file
-    bool subscribed = false;
 };
 
 } // namespace Kestova

@@ -37,7 +37,7 @@ void RewardsHolder::InitializeComponents()
 
     isInitialized = true;
     CheckDisableState();
-    rewardSet->RewardReceived.Add(this, &RewardsHolder::OnRewardSetReceived);
+    rewardSet->RewardReceived.Add(this, &RewardsHolder::OnRewardSetReceived); // ends with this holder
 }
 
 bool RewardsHolder::CheckDisableState()
@@ -80,8 +80,6 @@ void RewardsHolder::OnDestroy()
     for (const auto& view : rewardsView)
         if (view)
             view->OnDestroy();
-    if (rewardSet && isInitialized)
-        rewardSet->RewardReceived.Remove(this, &RewardsHolder::OnRewardSetReceived);
 }
 
 void RewardsHolder::OnRewardSetReceived()

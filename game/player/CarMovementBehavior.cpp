@@ -5,7 +5,8 @@
 #include <string>
 
 #include "game/player/CarVisualBehavior.h"
-#include "game/player/PlayerController.h"
+#include "game/player/IVehicleHost.h"
+#include "game/player/PlayerVisualRig.h"
 #include "game/world/SurfaceDatabase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -40,11 +41,11 @@ CarMovementBehavior::~CarMovementBehavior() = default;
 
 // ---- set-up -------------------------------------------------------------------------------
 
-void CarMovementBehavior::OnEnter(PlayerController& player)
+void CarMovementBehavior::OnEnter(IVehicleHost& player)
 {
     owner = &player;
     steerAngle = 0.0f;
-    flippedTime = 0.0f;
+    flippedSteps = 0;
     ClearEffects();
     if (Platform::Rigidbody* body = player.GetRigidbody()) {
         body->SetMass(settings.mass);
@@ -58,7 +59,7 @@ void CarMovementBehavior::OnEnter(PlayerController& player)
     PushEffects();
 }
 
-bool CarMovementBehavior::VisualChanged(const PlayerController& player) const
+bool CarMovementBehavior::VisualChanged(const IVehicleHost& player) const
 {
     if (!setUp) return true;
     if (player.ActiveVisual() != setUpFor) return true;
@@ -70,13 +71,13 @@ void CarMovementBehavior::DropWheelColliders()
     // The remembered list may be stale: another car behaviour of this run can have replaced (and
     // destroyed) these colliders since this one last set up. What is under the player is current.
     wheelColliders.clear();
-    if (owner)
-        for (Platform::WheelCollider* wheel : owner->gameObject().GetComponentsInChildren<Platform::WheelCollider>(true))
+    if (IVehicleHost* host = owner.Get())
+        for (Platform::WheelCollider* wheel : host->BodyTransform().gameObject().GetComponentsInChildren<Platform::WheelCollider>(true))
             if (!wheel->IsDestroyRequested()) wheel->SetEnabled(false);
     wheels.clear();
 }
 
-void CarMovementBehavior::SetUpVehicle(PlayerController& player)
+void CarMovementBehavior::SetUpVehicle(IVehicleHost& player)
 {
     owner = &player;
     setUp = true;
@@ -96,7 +97,7 @@ void CarMovementBehavior::SetUpVehicle(PlayerController& player)
     BuildWheelColliders(player, n);
 
     wheels.assign(static_cast<std::size_t>(n), WheelState{});
-    const Platform::Transform& frame = player.transform();
+    const Platform::Transform& frame = player.BodyTransform();
     float frontZ = 0.0f, rearZ = 0.0f;
     int fronts = 0, rears = 0;
     for (int i = 0; i < n; ++i) {
@@ -122,15 +123,16 @@ void CarMovementBehavior::SetUpVehicle(PlayerController& player)
     visual->ResetWheels();
 }
 
-void CarMovementBehavior::FitBodyBox(PlayerController& player)
+void CarMovementBehavior::FitBodyBox(IVehicleHost& player)
 {
     Platform::BoxCollider* box = player.BodyCollider();
     if (!box || !visual->Body()) return;
-    const Platform::Bounds bounds = player.GetLocalBounds(visual->Body());
+    const PlayerVisualRig* rig = player.VisualRig();
+    const Platform::Bounds bounds = rig ? rig->GetLocalBounds(visual->Body()) : Platform::Bounds{};
     // A body without meshes has no box to fit; the authored one stays.
     if (!(bounds.extents.x > 0.0f) || !(bounds.extents.z > 0.0f)) return;
     float floor = 0.0f;
-    const Platform::Transform& frame = player.transform();
+    const Platform::Transform& frame = player.BodyTransform();
     for (int i = 0; i < visual->WheelCount(); ++i)
         floor = std::max(floor, frame.InverseTransformPoint(visual->GetWheelRestWorldPosition(i)).y);
     const float bottom = std::max(bounds.min().y, floor);
@@ -139,10 +141,10 @@ void CarMovementBehavior::FitBodyBox(PlayerController& player)
     box->SetSize({bounds.extents.x * 2.0f, height, bounds.extents.z * 2.0f});
 }
 
-void CarMovementBehavior::BuildWheelColliders(PlayerController& player, int count)
+void CarMovementBehavior::BuildWheelColliders(IVehicleHost& player, int count)
 {
     std::vector<Platform::WheelCollider*> existing;
-    for (Platform::WheelCollider* wheel : player.gameObject().GetComponentsInChildren<Platform::WheelCollider>(true))
+    for (Platform::WheelCollider* wheel : player.BodyTransform().gameObject().GetComponentsInChildren<Platform::WheelCollider>(true))
         if (!wheel->IsDestroyRequested()) existing.push_back(wheel);
     if (static_cast<int>(existing.size()) == count) {
         wheelColliders = std::move(existing);
@@ -150,7 +152,7 @@ void CarMovementBehavior::BuildWheelColliders(PlayerController& player, int coun
     }
     for (Platform::WheelCollider* wheel : existing) {
         Platform::GameObject& object = wheel->gameObject();
-        if (&object == &player.gameObject()) {
+        if (&object == &player.BodyTransform().gameObject()) {
             wheel->SetEnabled(false);
             Platform::Object::Destroy(wheel);
         } else {
@@ -161,8 +163,8 @@ void CarMovementBehavior::BuildWheelColliders(PlayerController& player, int coun
     wheelColliders.clear();
     wheelColliders.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Platform::GameObject* object = Platform::GameObject::Create("Wheel Collider " + std::to_string(i), &player.transform());
-        object->SetLayer(player.gameObject().layer());
+        Platform::GameObject* object = Platform::GameObject::Create("Wheel Collider " + std::to_string(i), &player.BodyTransform());
+        object->SetLayer(player.BodyTransform().gameObject().layer());
         wheelColliders.push_back(object->AddComponent<Platform::WheelCollider>());
     }
     ++wheelColliderBuilds;
@@ -254,7 +256,7 @@ float CarMovementBehavior::TargetSteerAngle(float stickX, const SteeringLimits& 
     return stick < 0.0f ? -angle : angle;
 }
 
-void CarMovementBehavior::TickMovement(PlayerController& player)
+void CarMovementBehavior::TickMovement(IVehicleHost& player)
 {
     if (VisualChanged(player)) SetUpVehicle(player);
     if (wheelColliders.empty()) return;
@@ -354,11 +356,11 @@ void CarMovementBehavior::TickMovement(PlayerController& player)
 
     // On the roof (or the side) too long: the run ends.
     if (up.y < FlippedUp) {
-        flippedTime += dt;
-        // Summed steps fall a hair short of the whole seconds they add up to.
-        if (flippedTime >= settings.flippedFailTime - 1e-4f && player.State() == CharacterState::Launched) player.FinishRun();
+        ++flippedSteps;
+        if (flippedSteps >= Platform::Time::FixedStepsFor(settings.flippedFailTime) && player.State() == CharacterState::Launched)
+            player.FinishRun();
     } else {
-        flippedTime = 0.0f;
+        flippedSteps = 0;
     }
 
     // Effects.
@@ -390,7 +392,7 @@ void CarMovementBehavior::YawAssist(Platform::Rigidbody& body, float forwardSpee
     body.AddTorque(up * acceleration, Platform::ForceMode::Acceleration);
 }
 
-void CarMovementBehavior::AirControl(PlayerController& player, Platform::Rigidbody& body, Platform::Vector3 forward, Platform::Vector3 up,
+void CarMovementBehavior::AirControl(IVehicleHost& player, Platform::Rigidbody& body, Platform::Vector3 forward, Platform::Vector3 up,
                                      float stick)
 {
     const float u = player.LimitTurn(forward, stick);
@@ -403,11 +405,11 @@ void CarMovementBehavior::AirControl(PlayerController& player, Platform::Rigidbo
 
 // ---- frame, exit, tracks ------------------------------------------------------------------
 
-void CarMovementBehavior::TickVisual(PlayerController& player)
+void CarMovementBehavior::TickVisual(IVehicleHost& player)
 {
     if (VisualChanged(player)) SetUpVehicle(player);
     if (!visual) return;
-    const Platform::Transform& frame = player.transform();
+    const Platform::Transform& frame = player.BodyTransform();
     const int n = std::min(static_cast<int>(wheels.size()), visual->WheelCount());
     for (int i = 0; i < n; ++i) {
         const WheelState& w = wheels[static_cast<std::size_t>(i)];
@@ -416,7 +418,9 @@ void CarMovementBehavior::TickVisual(PlayerController& player)
     PushEffects();
 }
 
-void CarMovementBehavior::OnExit(PlayerController& player)
+float CarMovementBehavior::FlippedTime() const { return static_cast<float>(flippedSteps) * Platform::Time::fixedDeltaTime(); }
+
+void CarMovementBehavior::OnExit(IVehicleHost& player)
 {
     owner = &player;
     for (Platform::WheelCollider* wheel : wheelColliders)
@@ -439,7 +443,7 @@ void CarMovementBehavior::PushEffects()
     if (visual && setUpForRef) visual->UpdateEffects(dustAmount, dustColor, sparksAmount, isSkidding);
 }
 
-int CarMovementBehavior::GetTrackContacts(PlayerController& player, std::span<TrackContact> contacts)
+int CarMovementBehavior::GetTrackContacts(IVehicleHost& player, std::span<TrackContact> contacts)
 {
     const VehicleVisualBehavior* active = player.ActiveVisual();
     const float width = active ? active->trackWidth : 0.0f;

@@ -21,6 +21,7 @@ class WheelCollider;
 namespace Kestova {
 
 class CarVisualBehavior;
+class IVehicleHost;
 class VehicleVisualBehavior;
 class SurfaceDatabase;
 
@@ -47,11 +48,11 @@ public:
                         std::shared_ptr<SurfaceDatabase> surfaceDatabase, std::vector<SurfaceSettings> surfaces);
     ~CarMovementBehavior() override;
 
-    void OnEnter(PlayerController& character) override;
-    void OnExit(PlayerController& character) override;
-    void TickMovement(PlayerController& character) override;
-    void TickVisual(PlayerController& character) override;
-    int GetTrackContacts(PlayerController& character, std::span<TrackContact> contacts) override;
+    void OnEnter(IVehicleHost& character) override;
+    void OnExit(IVehicleHost& character) override;
+    void TickMovement(IVehicleHost& character) override;
+    void TickVisual(IVehicleHost& character) override;
+    int GetTrackContacts(IVehicleHost& character, std::span<TrackContact> contacts) override;
 
     // Steering bounds for a forward speed, with the current mean grip multiplier (or `meanGrip`).
     SteeringLimits GetSteeringLimits(float forwardSpeed) const;
@@ -82,7 +83,8 @@ public:
     Platform::Vector3 WheelRestLocal(int index) const;
     float Wheelbase() const { return wheelbase; }
     float RearAxleZ() const { return rearAxleZ; }
-    float FlippedTime() const { return flippedTime; }
+    // Time on the roof so far, as whole fixed steps.
+    float FlippedTime() const;
     float DustAmount() const { return dustAmount; }
     Platform::Color DustColor() const { return dustColor; }
     float SparksAmount() const { return sparksAmount; }
@@ -108,17 +110,17 @@ private:
 
     const WheelState* WheelAt(int index) const;
 
-    void SetUpVehicle(PlayerController& player);
-    void FitBodyBox(PlayerController& player);
-    void BuildWheelColliders(PlayerController& player, int count);
+    void SetUpVehicle(IVehicleHost& player);
+    void FitBodyBox(IVehicleHost& player);
+    void BuildWheelColliders(IVehicleHost& player, int count);
     void ConfigureWheel(int index);
     void SetTyreGrip(Platform::WheelCollider& wheel, float peak) const;
     void DropWheelColliders();
     void ClearEffects();
     void PushEffects();
     void YawAssist(Platform::Rigidbody& body, float forwardSpeed, Platform::Vector3 up);
-    void AirControl(PlayerController& player, Platform::Rigidbody& body, Platform::Vector3 forward, Platform::Vector3 up, float stick);
-    bool VisualChanged(const PlayerController& player) const;
+    void AirControl(IVehicleHost& player, Platform::Rigidbody& body, Platform::Vector3 forward, Platform::Vector3 up, float stick);
+    bool VisualChanged(const IVehicleHost& player) const;
 
     CarSettings settings;
     float grip;
@@ -127,7 +129,7 @@ private:
     std::shared_ptr<SurfaceDatabase> surfaceDatabase;
     std::vector<SurfaceSettings> surfaces;
 
-    PlayerController* owner = nullptr;
+    Platform::Ref<IVehicleHost> owner; // the player, through its host interface
     CarVisualBehavior* visual = nullptr;
     // The active visual the vehicle was last set up for (the Ref tells a destroyed one apart).
     VehicleVisualBehavior* setUpFor = nullptr;
@@ -138,7 +140,7 @@ private:
     float wheelbase = 1.0f;
     float rearAxleZ = 0.0f;
     float steerAngle = 0.0f;
-    float flippedTime = 0.0f;
+    int flippedSteps = 0;
     float meanGripMultiplier = 1.0f;
     float dustAmount = 0.0f;
     Platform::Color dustColor{1.0f, 1.0f, 1.0f, 1.0f};

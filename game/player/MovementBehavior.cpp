@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/player/PlayerController.h"
+#include "game/player/IVehicleHost.h"
 #include "game/player/VehicleVisualBehavior.h"
 #include "platform/core/Transform.h"
 #include "platform/math/VectorMath.h"
@@ -10,7 +10,7 @@
 
 namespace Kestova {
 
-int MovementBehavior::GetTrackContacts(PlayerController& character, std::span<TrackContact> contacts)
+int MovementBehavior::GetTrackContacts(IVehicleHost& character, std::span<TrackContact> contacts)
 {
     if (contacts.empty())
         return 0;

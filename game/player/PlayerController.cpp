@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "economy/upgrades/BaseUpgrade.h"
-#include "economy/upgrades/UpgradesController.h"
 #include "game/launch/IMoveInput.h"
 #include "game/player/IWaterVolume.h"
 #include "game/player/MovementBehavior.h"
+#include "game/player/PlayerCameraTarget.h"
+#include "game/player/PlayerVisualRig.h"
 #include "game/player/VehicleData.h"
 #include "game/player/VehicleVisualBehavior.h"
 #include "platform/core/GameObject.h"
@@ -17,14 +18,10 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/math/VectorMath.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
 #include "platform/tween/TweenService.h"
 
 namespace Kestova {
@@ -43,10 +40,6 @@ PlayerController* instance = nullptr;
 const Vector3 WorldUp{0.0f, 1.0f, 0.0f};
 const Vector3 WorldDown{0.0f, -1.0f, 0.0f};
 
-// Float sums of the fixed step drift by a few ulps; the stop timer should fire on the step whose
-// nominal sum reaches the delay.
-constexpr float StopTimerTolerance = 1e-5f; // s
-
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
 } // namespace
@@ -56,7 +49,6 @@ PlayerController::PlayerController() = default;
 PlayerController::~PlayerController()
 {
     sinkTweenCase.Kill();
-    effectFlashTweenCase.Kill();
     if (instance == this)
         instance = nullptr;
 }
@@ -69,32 +61,22 @@ PlayerController* PlayerController::Instance() { return instance; }
 void PlayerController::Awake()
 {
     instance = this;
-    awoken = true;
     body = GetComponent<Platform::Rigidbody>();
     if (body)
         body->SetIsKinematic(true);
     else
         Platform::Debug::LogError("[PlayerController]: Rigidbody missing on the player object.");
 
-    capsule = GetComponent<Platform::CapsuleCollider>();
-    if (capsule) {
-        Platform::GameObject* sphereObject = Platform::GameObject::Create("Ground Sphere", &transform());
-        sphereObject->SetLayer(gameObject().layer());
-        groundSphere = sphereObject->AddComponent<Platform::SphereCollider>();
-        groundSphere->SetRadius(capsule->radius());
-        groundSphere->SetCenter({0.0f, capsule->radius(), 0.0f});
-        groundSphere->SetSharedMaterial(capsule->sharedMaterial());
-        FitCapsule(capsule->center().y + capsule->height() * 0.5f);
-    }
-
-    if (characterVisual)
-        characterRestRotation = characterVisual->localRotation();
-    if (visualAnchor)
-        visualAnchorRestPosition = visualAnchor->localPosition();
-
-    cameraTarget = &Platform::GameObject::Create("Camera Target", &transform())->transform();
-
-    activeVisual = defaultVisualRoot ? defaultVisualRoot->gameObject().GetComponent<VehicleVisualBehavior>() : nullptr;
+    // The presentation components, added here when the player was built without them. Their
+    // set-up runs at this point of the player's own, so the objects they create keep their order.
+    rig = GetComponent<PlayerVisualRig>();
+    if (!rig)
+        rig = gameObject().AddComponent<PlayerVisualRig>();
+    cameraTarget = GetComponent<PlayerCameraTarget>();
+    if (!cameraTarget)
+        cameraTarget = gameObject().AddComponent<PlayerCameraTarget>();
+    rig->SetUp(*this);
+    cameraTarget->SetUp(*this);
 
     if (!defaultVehicle) {
         Platform::Debug::LogError("[PlayerController]: defaultVehicle not assigned.");
@@ -103,12 +85,15 @@ void PlayerController::Awake()
     CreateDefaultBehavior();
 }
 
-void PlayerController::Start() { ApplyPermanentUpgradeVisual(); }
+void PlayerController::Start()
+{
+    if (rig)
+        rig->ApplyPermanentUpgradeVisual();
+}
 
 void PlayerController::OnDestroy()
 {
     sinkTweenCase.Kill();
-    effectFlashTweenCase.Kill();
     if (instance == this)
         instance = nullptr;
 }
@@ -128,7 +113,7 @@ void PlayerController::FixedUpdate()
         RocketStep(dt);
         // A behaviour that ended the run itself (a flip, a crash) must not have it ended twice.
         if (state == CharacterState::Launched)
-            StopCheck(dt);
+            StopCheck();
     }
     preStepVelocity = Velocity();
 }
@@ -141,8 +126,6 @@ void PlayerController::Update()
     if (state == CharacterState::Launched || (state == CharacterState::Finished && !inWater))
         activeBehavior->TickVisual(*this);
 }
-
-void PlayerController::LateUpdate() { UpdateCameraTarget(Platform::Time::deltaTime()); }
 
 void PlayerController::OnCollisionEnter(const Platform::Collision& collision)
 {
@@ -235,16 +218,16 @@ void PlayerController::RocketStep(float dt)
     SetVelocity(direction * Mathf::MoveTowards(s, rocketSpeed, RocketAcceleration * dt));
 }
 
-void PlayerController::StopCheck(float dt)
+void PlayerController::StopCheck()
 {
     const Vector3 v = Velocity();
     const bool rollingBack = glm::dot(v, courseForward) < -rollBackSpeed && std::abs(GetCourseAngle(v)) > courseMaxAngle;
     if (Speed() <= stopSpeedThreshold || rollingBack) {
-        stoppedTimer += dt;
-        if (stoppedTimer >= stopCheckDelay - StopTimerTolerance)
+        ++stoppedSteps;
+        if (stoppedSteps >= Platform::Time::FixedStepsFor(stopCheckDelay))
             FinishRun();
     } else {
-        stoppedTimer = 0.0f;
+        stoppedSteps = 0;
     }
 }
 
@@ -277,7 +260,7 @@ void PlayerController::ResetToStart(Vector3 position, Quaternion rotation)
     if (glm::dot(forward, forward) > 0.01f)
         courseForward = glm::normalize(forward);
 
-    stoppedTimer = 0.0f;
+    stoppedSteps = 0;
     state = CharacterState::Idle;
 
     if (vehicleRevertPending) {
@@ -317,7 +300,7 @@ void PlayerController::Launch(Vector3 launchVelocity)
 
     launchPosition = transform().position();
     launchForward = VM::Normalize(Flat(launchVelocity));
-    stoppedTimer = 0.0f;
+    stoppedSteps = 0;
 
     const float yaw = QM::EulerAngles(transform().rotation()).y;
     const Quaternion upright = QM::Euler(0.0f, yaw, 0.0f);
@@ -493,20 +476,15 @@ float PlayerController::DistanceTraveled() const
 
 bool PlayerController::CanFly() const { return currentVehicle && currentVehicle->canFly; }
 
-void PlayerController::SetMoveInput(IMoveInput* input)
-{
-    moveInput = input;
-    auto* object = dynamic_cast<Platform::Object*>(input);
-    moveInputObject = object;
-    moveInputIsObject = object != nullptr;
-}
+void PlayerController::SetMoveInput(IMoveInput* input) { moveInput = input; }
 
 Vector2 PlayerController::MoveValue() const
 {
-    if (!moveInput || (moveInputIsObject && !moveInputObject))
-        return Vector2(0.0f);
-    return moveInput->GetMoveValue();
+    const IMoveInput* input = moveInput.Get();
+    return input ? input->GetMoveValue() : Vector2(0.0f);
 }
+
+float PlayerController::StoppedTimer() const { return static_cast<float>(stoppedSteps) * Platform::Time::fixedDeltaTime(); }
 
 float PlayerController::GetCourseAngle(Vector3 heading) const
 {
@@ -538,264 +516,91 @@ int PlayerController::GetTrackContacts(std::span<TrackContact> contacts)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Visual rig
+// The presentation side, on its own components
 
-RopePointBehavior* PlayerController::RopePoint() const
+Platform::CapsuleCollider* PlayerController::Capsule() const { return rig ? rig->Capsule() : nullptr; }
+
+Platform::SphereCollider* PlayerController::GroundSphere() const { return rig ? rig->GroundSphere() : nullptr; }
+
+VehicleVisualBehavior* PlayerController::ActiveVisual() const { return rig ? rig->ActiveVisual() : nullptr; }
+
+Platform::Transform* PlayerController::ActiveVisualOverride() const { return rig ? rig->ActiveVisualOverride() : nullptr; }
+
+RopePointBehavior* PlayerController::RopePoint() const { return rig ? rig->RopePoint() : nullptr; }
+
+Platform::Transform* PlayerController::CameraTarget() const
 {
-    return activeVisual && activeVisual->ropePoint ? activeVisual->ropePoint : ropePoint;
+    return cameraTarget ? cameraTarget->CameraTarget() : &transform();
 }
 
-Platform::Transform* PlayerController::CameraTarget() const { return cameraTarget ? cameraTarget : &transform(); }
+Platform::Transform* PlayerController::CrashCameraTarget() const
+{
+    return cameraTarget ? cameraTarget->CrashCameraTarget() : &transform();
+}
 
-Platform::Transform* PlayerController::FocusPoint() const { return visualAnchor ? visualAnchor : &transform(); }
+float PlayerController::CameraYaw() const { return cameraTarget ? cameraTarget->CameraYaw() : 0.0f; }
+
+void PlayerController::UpdateCameraTarget(float deltaTime)
+{
+    if (cameraTarget)
+        cameraTarget->UpdateTarget(deltaTime);
+}
+
+Platform::Transform* PlayerController::FocusPoint() const { return rig ? rig->FocusPoint() : &transform(); }
 
 Platform::Transform* PlayerController::FocusPoint() { return std::as_const(*this).FocusPoint(); }
 
 std::vector<Platform::Transform*> PlayerController::UpgradeScaleTargets() { return {FocusPoint()}; }
 
-Platform::Transform* PlayerController::ModelInUse() const
-{
-    return activeVisualOverride ? activeVisualOverride : defaultVisualRoot;
-}
-
-Platform::Bounds PlayerController::GetLocalBounds(Platform::Transform* model, Platform::Transform* space) const
-{
-    if (!model)
-        return {};
-    const Platform::Transform& frame = space ? *space : transform();
-    bool any = false;
-    Vector3 lo(0.0f), hi(0.0f);
-    for (Platform::MeshFilter* filter : model->gameObject().GetComponentsInChildren<Platform::MeshFilter>()) {
-        if (!filter->sharedMesh)
-            continue;
-        const Platform::Bounds& b = filter->sharedMesh->bounds;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-            const Vector3 world = filter->transform().TransformPoint(b.center + sign * b.extents);
-            const Vector3 local = frame.InverseTransformPoint(world);
-            if (!any) {
-                lo = hi = local;
-                any = true;
-            } else {
-                lo = glm::min(lo, local);
-                hi = glm::max(hi, local);
-            }
-        }
-    }
-    return any ? Platform::Bounds::FromMinMax(lo, hi) : Platform::Bounds{};
-}
-
-void PlayerController::FitToVehicleVisual(Platform::Transform* model, bool characterVisible)
-{
-    if (!model)
-        return;
-    const Platform::Bounds b = GetLocalBounds(model);
-    const float bottom = b.center.y - b.extents.y;
-    model->SetPosition(model->position() - transform().TransformVector(Vector3(0.0f, bottom, 0.0f)));
-
-    activeVisual = model->gameObject().GetComponent<VehicleVisualBehavior>();
-    OnVisualChanged.Invoke();
-
-    float top = 2.0f * b.extents.y;
-    if (characterVisual && characterVisible && !IsEjected() && activeVisual && activeVisual->seat) {
-        Platform::Transform* seat = activeVisual->seat;
-        characterVisual->SetPositionAndRotation(seat->position(), seat->rotation());
-        characterRestRotation = characterVisual->localRotation();
-        top = std::max(top, transform().InverseTransformPoint(seat->position()).y + characterHeight);
-    }
-    FitCapsule(top);
-}
-
-void PlayerController::FitCapsule(float top)
-{
-    if (!capsule)
-        return;
-    const float height = std::max(top - CapsuleGroundLift, 2.0f * capsule->radius());
-    capsule->SetHeight(height);
-    capsule->SetCenter({0.0f, height * 0.5f + CapsuleGroundLift, 0.0f});
-}
-
-namespace {
-
-void DropObject(Platform::Transform* t)
-{
-    if (!t)
-        return;
-    // Hidden at once; the object itself goes at the end of the frame.
-    t->gameObject().SetActive(false);
-    Platform::Object::Destroy(&t->gameObject());
-}
-
-} // namespace
+float PlayerController::UpgradeFocusPadding() { return rig ? rig->upgradeFocusPadding : 1.0f; }
 
 void PlayerController::SetPermanentVisual(const Platform::Prefab& prefab)
 {
-    DropObject(defaultVisualRoot);
-    defaultVisualRoot = nullptr;
-    if (prefab && visualAnchor) {
-        if (Platform::GameObject* root = Platform::Instantiate(prefab, visualAnchor)) {
-            defaultVisualRoot = &root->transform();
-            root->SetActive(activeVisualOverride == nullptr);
-        }
-    }
-    if (!activeVisualOverride) {
-        if (defaultVisualRoot)
-            FitToVehicleVisual(defaultVisualRoot, true);
-        else
-            ClearActiveVisual();
-    }
+    if (rig)
+        rig->SetPermanentVisual(prefab);
 }
 
 void PlayerController::SwapVisual(const Platform::Prefab& overrideTemplate, bool hideRider)
 {
-    DropObject(activeVisualOverride);
-    activeVisualOverride = nullptr;
-    if (defaultVisualRoot)
-        defaultVisualRoot->gameObject().SetActive(!overrideTemplate);
-    if (overrideTemplate && visualAnchor) {
-        if (Platform::GameObject* model = Platform::Instantiate(overrideTemplate, visualAnchor))
-            activeVisualOverride = &model->transform();
-    }
-    const bool riderShown = !(hideRider && activeVisualOverride);
-    if (characterVisual)
-        characterVisual->gameObject().SetActive(riderShown);
-    Platform::Transform* model = ModelInUse();
-    if (model)
-        FitToVehicleVisual(model, riderShown);
-    else
-        ClearActiveVisual(); // the old override's component is going away
+    if (rig)
+        rig->SwapVisual(overrideTemplate, hideRider);
 }
 
-void PlayerController::ClearActiveVisual()
+void PlayerController::FitToVehicleVisual(Platform::Transform* model, bool characterVisible)
 {
-    if (!activeVisual)
-        return;
-    activeVisual = nullptr;
-    // Readers of the old model's points (the launcher's rope point) must let go of them.
-    OnVisualChanged.Invoke();
+    if (rig)
+        rig->FitToVehicleVisual(model, characterVisible);
+}
+
+Platform::Bounds PlayerController::GetLocalBounds(Platform::Transform* model, Platform::Transform* space) const
+{
+    return rig ? rig->GetLocalBounds(model, space) : Platform::Bounds{};
 }
 
 void PlayerController::SetVisualPose(float yaw, float vehicleRoll, float riderRoll, float pitch)
 {
-    if (visualAnchor)
-        visualAnchor->SetLocalRotation(QM::Euler(pitch, yaw, vehicleRoll));
-    if (characterVisual && !IsEjected())
-        characterVisual->SetLocalRotation(characterRestRotation * QM::Euler(0.0f, 0.0f, riderRoll));
+    if (rig)
+        rig->SetVisualPose(yaw, vehicleRoll, riderRoll, pitch);
 }
 
 void PlayerController::SetVisualRotation(Quaternion rotation, Vector3 pivot)
 {
-    if (!visualAnchor)
-        return;
-    visualAnchor->SetLocalRotation(rotation);
-    visualAnchor->SetLocalPosition(visualAnchorRestPosition + pivot - rotation * pivot);
+    if (rig)
+        rig->SetVisualRotation(rotation, pivot);
 }
 
 void PlayerController::SetVisualOffset(Vector3 offset)
 {
-    if (visualAnchor)
-        visualAnchor->SetLocalPosition(visualAnchorRestPosition + offset);
+    if (rig)
+        rig->SetVisualOffset(offset);
 }
 
-Vector3 PlayerController::GetVisualCenter() const
-{
-    if (!visualAnchor || !activeVisual)
-        return Vector3(0.0f);
-    return GetLocalBounds(&activeVisual->transform(), visualAnchor).center;
-}
-
-void PlayerController::ApplyPermanentUpgradeVisual()
-{
-    for (const auto& upgrade : Upgrades::UpgradesController::ActiveUpgrades()) {
-        if (!upgrade || upgrade->GetUpgradeType() != Upgrades::UpgradeType::VehicleEfficiency)
-            continue;
-        const int count = upgrade->UpgradesCount();
-        const int level = std::clamp(static_cast<int>(upgrade->UpgradeLevel()), 0, std::max(count - 1, 0));
-        for (int i = level; i >= 0 && i < count; --i) {
-            const auto* visual = dynamic_cast<const Upgrades::IVisualUpgradeStage*>(upgrade->GetBaseStage(i));
-            if (visual && visual->VisualPrefab()) {
-                const Platform::Prefab prefab = visual->VisualPrefab();
-                SetPermanentVisual(prefab);
-                return;
-            }
-        }
-        return;
-    }
-}
+Vector3 PlayerController::GetVisualCenter() const { return rig ? rig->GetVisualCenter() : Vector3(0.0f); }
 
 void PlayerController::OnEffectActivated(const std::string& /*effectId*/)
 {
-    Platform::Renderer* renderer = effectFlashRenderer.Get();
-    if (!renderer)
-        return;
-    if (!effectFlashMaterial) {
-        renderer->material();
-        effectFlashMaterial = renderer->sharedMaterial;
-        if (!effectFlashMaterial)
-            return;
-        effectFlashOriginalColor = effectFlashMaterial->GetColor("_Color");
-    }
-    effectFlashTweenCase.Kill();
-    std::shared_ptr<Platform::Material> material = effectFlashMaterial;
-    const Platform::Color base = effectFlashOriginalColor;
-    material->SetColor("_Color", base);
-    auto setColor = [material](Platform::Color c) { material->SetColor("_Color", c); };
-    effectFlashTweenCase = Platform::TweenService::DoColor(base, effectFlashColor, 0.1f, setColor);
-    effectFlashTweenCase.OnComplete([this, setColor, base] {
-        effectFlashTweenCase = Platform::TweenService::DoColor(effectFlashColor, base, 0.2f, setColor);
-    });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Camera target
-
-void PlayerController::UpdateCameraTarget(float deltaTime)
-{
-    if (!cameraTarget)
-        return;
-    if (state != CharacterState::Launched && state != CharacterState::Finished) {
-        cameraTarget->SetLocalPosition(Vector3(0.0f));
-        cameraTarget->SetLocalRotation(QM::Identity());
-        cameraYaw = QM::EulerAngles(transform().rotation()).y;
-        cameraYawVelocity = 0.0f;
-        return;
-    }
-    const Platform::Transform& self = transform();
-    const Vector3 f = Flat(self.forward());
-    const Vector3 v = Flat(Velocity());
-    // Holding keeps the yaw as it is: it already carries the behaviour's offset, and adding the
-    // offset again every frame would turn the camera for as long as the hold lasts.
-    float desired = cameraYaw;
-    bool heading = true;
-    if ((!activeBehavior || !activeBehavior->CameraHeadingFromVelocity()) && glm::dot(f, f) > CameraHeadingMinFlat)
-        desired = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
-    else if (glm::dot(v, v) > CameraHeadingMinSpeed * CameraHeadingMinSpeed)
-        desired = std::atan2(v.x, v.z) * Mathf::Rad2Deg;
-    else
-        heading = false;
-    if (activeBehavior && heading)
-        desired += activeBehavior->CameraYawOffset();
-
-    if (deltaTime > 0.0f) {
-        const float d = Mathf::DeltaAngle(cameraYaw, desired);
-        const float soft = std::max(cameraYawSoftZone, cameraYawDeadZone + 0.01f);
-        float w = 0.0f;
-        if (soft != cameraYawDeadZone) {
-            const float t = Mathf::Clamp01((std::abs(d) - cameraYawDeadZone) / (soft - cameraYawDeadZone));
-            w = t * t * (3.0f - 2.0f * t);
-        }
-        const float goal = cameraYaw + w * d;
-        cameraYaw = Mathf::SmoothDampAngle(cameraYaw, goal, cameraYawVelocity, cameraYawSmoothTime, deltaTime);
-    }
-
-    const Vector3 position = self.position();
-    Vector3 pivot = position;
-    if (body) {
-        const Vector3 com = body->centerOfMass();
-        pivot = self.TransformPoint(com) - WorldUp * com.y;
-    }
-    const float t = Mathf::Clamp01((self.up().y - CameraTumbleUp) / (1.0f - CameraTumbleUp));
-    cameraTarget->SetPositionAndRotation(pivot + t * (position - pivot), QM::Euler(0.0f, cameraYaw, 0.0f));
+    if (rig)
+        rig->Flash();
 }
 
 } // namespace Kestova

@@ -1,9 +1,11 @@
 #pragma once
 // The player object: the one rigid body that is aimed, launched and driven down the course. It
 // owns the run's physical state machine, the order of the physics step (ground probe, vehicle
-// behaviour, course rules, stop check, sinking), every way a run ends, the distance, the vehicle
-// swap, and the presentation side: model fitting, capsule, rider seat, visual poses, colour flash
-// and the camera target.
+// behaviour, course rules, stop check, sinking), every way a run ends, the distance and the
+// vehicle swap. Vehicle behaviours see it through IVehicleHost. Its presentation side lives in
+// two components on the same object, which it sets up as it is created: PlayerVisualRig (model,
+// capsule, seat, poses, flash) and PlayerCameraTarget; the visual operations below forward to
+// them.
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "economy/upgrades/IUpgradeVisualTarget.h"
 #include "game/player/CharacterState.h"
+#include "game/player/IVehicleHost.h"
 #include "game/player/TrackContact.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -24,9 +27,7 @@ class BoxCollider;
 class CapsuleCollider;
 class Collider;
 class GameObject;
-class Material;
 class PhysicsMaterial;
-class Renderer;
 class Rigidbody;
 class SphereCollider;
 class Transform;
@@ -37,18 +38,16 @@ namespace Kestova {
 class IMoveInput;
 class IWaterVolume;
 class MovementBehavior;
+class PlayerCameraTarget;
+class PlayerVisualRig;
 class RopePointBehavior;
 class VehicleData;
 class VehicleVisualBehavior;
 
-class PlayerController : public Platform::Behaviour, public IUpgradeVisualTarget {
+class PlayerController : public Platform::Behaviour, public IUpgradeVisualTarget, public IVehicleHost {
 public:
     static constexpr float GroundProbeHeight = 0.5f;     // m above the origin where the probe starts
     static constexpr float RocketAcceleration = 40.0f;   // m/s^2 towards the rocket speed
-    static constexpr float CapsuleGroundLift = 0.05f;    // m the capsule floats above the origin
-    static constexpr float CameraHeadingMinFlat = 0.3f;  // squared flat forward length for a body heading
-    static constexpr float CameraHeadingMinSpeed = 2.0f; // m/s flat speed for a velocity heading
-    static constexpr float CameraTumbleUp = 0.3f;        // up.y at or below which the target sits at the pivot
 
     // Movement settings.
     std::shared_ptr<VehicleData> defaultVehicle;   // required: the vehicle of every run
@@ -60,25 +59,14 @@ public:
     float courseBrake = 4.0f;                      // m/s per second at full course braking
     float groundCheckDistance = 0.15f;             // m below the origin
     int groundMask = ~((1 << 10) | (1 << 11));     // every layer but player and pickups
+    // Inside the player's own hierarchy.
     Platform::BoxCollider* bodyCollider = nullptr; // car body box, fitted by the car
     Platform::Transform* characterVisual = nullptr;
-
-    // Visual settings.
-    Platform::Transform* visualAnchor = nullptr;      // carries every vehicle model
-    Platform::Transform* defaultVisualRoot = nullptr; // the default model under the anchor
-    float characterHeight = 1.8f;                     // m above the seat for the capsule
-    RopePointBehavior* ropePoint = nullptr;           // used when the model has none
-    float upgradeFocusPadding = 1.0f;
-    // May sit on the default model, which a bought model replaces.
-    Platform::Ref<Platform::Renderer> effectFlashRenderer;
-    Platform::Color effectFlashColor{1.0f, 1.0f, 1.0f, 1.0f};
-    float cameraYawSmoothTime = 0.4f; // s
-    float cameraYawDeadZone = 5.0f;   // degrees ignored
-    float cameraYawSoftZone = 20.0f;  // degrees followed fully
+    // The visual settings are on PlayerVisualRig, the camera yaw settings on PlayerCameraTarget.
 
     Platform::Event<> OnRunFinished;
     Platform::Event<> OnCrashed;
-    Platform::Event<> OnVisualChanged;
+    Platform::Event<> OnVisualChanged; // raised by the visual rig
     Platform::Event<Platform::Vector3> OnSplashed;
     Platform::Event<Platform::Vector3> OnFinishReached;
 
@@ -91,7 +79,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void LateUpdate() override;
     void OnDestroy() override;
     void OnCollisionEnter(const Platform::Collision& collision) override;
 
@@ -103,11 +90,11 @@ public:
     virtual void Launch(Platform::Vector3 launchVelocity);
     void SetMoveInput(IMoveInput* input);
     // Ends the run in any state; also the completion of sinking.
-    void FinishRun();
+    void FinishRun() override;
 
     // Course, props, pickups, boosters.
-    void Fail();
-    void Crash(Platform::Collider* obstacle);
+    void Fail() override;
+    void Crash(Platform::Collider* obstacle) override;
     void EnterWater(IWaterVolume& water);
     void ReachFinish(Platform::Vector3 crossPoint);
     void AddSpeed(float amount);
@@ -121,47 +108,51 @@ public:
     virtual void OnEffectActivated(const std::string& effectId);
 
     // Queries.
-    CharacterState State() const { return state; }
-    float Speed() const;
+    CharacterState State() const override { return state; }
+    float Speed() const override;
     float DistanceTraveled() const;
     Platform::Vector3 RunEndPosition() const;
-    Platform::Vector3 CourseForward() const { return courseForward; }
+    Platform::Vector3 CourseForward() const override { return courseForward; }
     Platform::Vector3 LaunchPosition() const { return launchPosition; }
     Platform::Vector3 LaunchForward() const { return launchForward; }
-    bool IsEjected() const { return false; } // no ejection component in this build
+    bool IsEjected() const override { return false; } // no ejection component in this build
     bool CanFly() const;
-    bool IsIronSkinActive() const { return ironSkinActive; }
+    bool IsIronSkinActive() const override { return ironSkinActive; }
     float RocketSpeed() const { return rocketSpeed; }
-    float StoppedTimer() const { return stoppedTimer; }
+    // Time stopped so far, as whole fixed steps.
+    float StoppedTimer() const;
     bool IsVehicleRevertPending() const { return vehicleRevertPending; }
-    Platform::Vector2 MoveValue() const;
-    Platform::Rigidbody* GetRigidbody() const { return body; }
-    Platform::BoxCollider* BodyCollider() const { return bodyCollider; }
-    Platform::CapsuleCollider* Capsule() const { return capsule; }
-    Platform::SphereCollider* GroundSphere() const { return groundSphere; }
+    Platform::Vector2 MoveValue() const override;
+    Platform::Rigidbody* GetRigidbody() const override { return body; }
+    Platform::Transform& BodyTransform() const override { return transform(); }
+    Platform::BoxCollider* BodyCollider() const override { return bodyCollider; }
+    Platform::CapsuleCollider* Capsule() const;
+    Platform::SphereCollider* GroundSphere() const;
     MovementBehavior* ActiveBehavior() const { return activeBehavior; }
     MovementBehavior* DefaultBehavior() const { return defaultBehavior.get(); }
     const std::shared_ptr<VehicleData>& CurrentVehicle() const { return currentVehicle; }
-    bool IsGrounded() const { return grounded; }
-    Platform::Collider* GroundCollider() const { return groundCollider.Get(); }
-    const std::shared_ptr<Platform::PhysicsMaterial>& GroundSurfaceMaterial() const { return groundMaterial; }
-    Platform::Vector3 GroundPoint() const { return groundPoint; }
-    Platform::Vector3 GroundNormal() const { return groundNormal; }
-    Platform::Vector3 PreStepVelocity() const { return preStepVelocity; }
-    VehicleVisualBehavior* ActiveVisual() const { return activeVisual; }
-    Platform::Transform* ActiveVisualOverride() const { return activeVisualOverride; }
+    bool IsGrounded() const override { return grounded; }
+    Platform::Collider* GroundCollider() const override { return groundCollider.Get(); }
+    const std::shared_ptr<Platform::PhysicsMaterial>& GroundSurfaceMaterial() const override { return groundMaterial; }
+    Platform::Vector3 GroundPoint() const override { return groundPoint; }
+    Platform::Vector3 GroundNormal() const override { return groundNormal; }
+    Platform::Vector3 PreStepVelocity() const override { return preStepVelocity; }
+    VehicleVisualBehavior* ActiveVisual() const override;
+    Platform::Transform* ActiveVisualOverride() const;
     // Signed degrees from the course to the flat heading; positive to the right.
-    float GetCourseAngle(Platform::Vector3 heading) const;
+    float GetCourseAngle(Platform::Vector3 heading) const override;
     // The turn input faded out between the soft and the max course angle, unless it turns back.
-    float LimitTurn(Platform::Vector3 heading, float turn) const;
+    float LimitTurn(Platform::Vector3 heading, float turn) const override;
     int GetTrackContacts(std::span<TrackContact> contacts);
 
-    // Visual rig.
+    // The presentation side (none only before the player is created).
+    PlayerVisualRig* VisualRig() const override { return rig; }
+    PlayerCameraTarget* CameraTargetBehavior() const { return cameraTarget; }
     RopePointBehavior* RopePoint() const;
     Platform::Transform* CameraTarget() const;
-    Platform::Transform* CrashCameraTarget() const { return CameraTarget(); } // no ejection camera yet
+    Platform::Transform* CrashCameraTarget() const;
     Platform::Transform* FocusPoint() const;
-    float CameraYaw() const { return cameraYaw; }
+    float CameraYaw() const;
     void FitToVehicleVisual(Platform::Transform* model, bool characterVisible);
     void SwapVisual(const Platform::Prefab& overrideTemplate, bool hideRider);
     // Box of the model's active meshes in `space`'s local frame (the player's when null).
@@ -170,14 +161,14 @@ public:
     void SetVisualRotation(Platform::Quaternion rotation, Platform::Vector3 pivot);
     void SetVisualOffset(Platform::Vector3 offset);
     Platform::Vector3 GetVisualCenter() const;
-    // Runs the camera-target step with an explicit frame time (LateUpdate uses the frame's).
+    // Runs the camera-target step with an explicit frame time.
     void UpdateCameraTarget(float deltaTime);
 
     // IUpgradeVisualTarget
     Platform::Transform* FocusPoint() override;
     std::vector<Platform::Transform*> UpgradeFxPoints() override { return {}; }
     std::vector<Platform::Transform*> UpgradeScaleTargets() override;
-    float UpgradeFocusPadding() override { return upgradeFocusPadding; }
+    float UpgradeFocusPadding() override;
     void SetPermanentVisual(const Platform::Prefab& prefab) override;
 
 private:
@@ -185,7 +176,7 @@ private:
     void SinkStep(float dt);
     void CourseBrakeStep(float dt);
     void RocketStep(float dt);
-    void StopCheck(float dt);
+    void StopCheck();
     void ApplyRevert();
     void CreateDefaultBehavior();
     void Retire(std::unique_ptr<MovementBehavior>& behavior);
@@ -194,21 +185,13 @@ private:
     Platform::Vector3 Velocity() const;
     void SetVelocity(Platform::Vector3 value);
     bool IsKinematic() const;
-    void FitCapsule(float top);
-    void ApplyPermanentUpgradeVisual();
-    Platform::Transform* ModelInUse() const;
-    void ClearActiveVisual();
 
     Platform::Rigidbody* body = nullptr;
-    Platform::CapsuleCollider* capsule = nullptr;
-    Platform::SphereCollider* groundSphere = nullptr;
-    Platform::Transform* cameraTarget = nullptr;
-    Platform::Transform* activeVisualOverride = nullptr;
-    VehicleVisualBehavior* activeVisual = nullptr;
-    IMoveInput* moveInput = nullptr;
-    // Set when the input is a scene object: it may be destroyed before the player.
-    Platform::Ref<Platform::Object> moveInputObject;
-    bool moveInputIsObject = false;
+    // Components of the player object, set up by it.
+    PlayerVisualRig* rig = nullptr;
+    PlayerCameraTarget* cameraTarget = nullptr;
+    // The steering stick lives on a page, which may go before the player.
+    Platform::Ref<IMoveInput> moveInput;
 
     CharacterState state = CharacterState::Idle;
     bool grounded = false;
@@ -223,7 +206,7 @@ private:
     Platform::Vector3 courseForward{0.0f, 0.0f, 1.0f};
     Platform::Vector3 aimRestPosition{0.0f};
     Platform::Quaternion aimRestRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float stoppedTimer = 0.0f;
+    int stoppedSteps = 0;
     Platform::Vector3 preStepVelocity{0.0f};
     float rocketSpeed = 0.0f;
     Platform::Vector3 splashPosition{0.0f};
@@ -242,15 +225,6 @@ private:
     MovementBehavior* activeBehavior = nullptr;
     std::shared_ptr<VehicleData> currentVehicle;
     bool vehicleRevertPending = false;
-    bool awoken = false;
-
-    Platform::Quaternion characterRestRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Platform::Vector3 visualAnchorRestPosition{0.0f};
-    float cameraYaw = 0.0f;
-    float cameraYawVelocity = 0.0f;
-    std::shared_ptr<Platform::Material> effectFlashMaterial; // kept alive: the renderer may replace its copy
-    Platform::Color effectFlashOriginalColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Platform::TweenCase effectFlashTweenCase;
 };
 
 } // namespace Kestova

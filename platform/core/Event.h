@@ -3,12 +3,20 @@
 // the same pair, so a freshly built handler for the same method of the same object removes the
 // earlier one. Raising works on a snapshot of the list: a handler may add or remove handlers
 // (itself included) while it runs; changes apply from the next raise.
+//
+// A handler whose owner is an engine object ends with it: from the moment the owner's
+// destruction takes effect it is not called again, not even later in a raise already under way,
+// and it leaves the list at the next change. So a component never writes a removal list for its
+// teardown; it removes a handler only to end the subscription earlier (disabled, re-targeted).
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace Platform {
 
@@ -23,13 +31,19 @@ public:
     // Anonymous handler; removed with its token or, when an owner is given, by RemoveAll(owner).
     Token Add(Handler handler, const void* owner = nullptr)
     {
-        return Insert(Entry{std::move(handler), owner, {}, false, 0});
+        return Insert(Entry{std::move(handler), owner, {}, false, 0, nullptr});
+    }
+    // With an owner that may be an engine object: the handler then ends with it.
+    template <class O>
+    Token Add(Handler handler, O* owner)
+    {
+        return Insert(Entry{std::move(handler), owner, {}, false, 0, LifeOf(owner)});
     }
 
     template <class T>
     Token Add(T* owner, void (T::*method)(Args...))
     {
-        Entry entry{[owner, method](Args... args) { (owner->*method)(args...); }, owner, KeyOf(method), true, 0};
+        Entry entry{[owner, method](Args... args) { (owner->*method)(args...); }, owner, KeyOf(method), true, 0, LifeOf(owner)};
         return Insert(std::move(entry));
     }
 
@@ -51,7 +65,15 @@ public:
     }
 
     void Clear() { entries = std::make_shared<const std::vector<Entry>>(); }
-    std::size_t Count() const { return entries ? entries->size() : 0; }
+    // Handlers whose owner still lives.
+    std::size_t Count() const
+    {
+        std::size_t n = 0;
+        if (entries)
+            for (const Entry& e : *entries)
+                n += e.Live() ? 1 : 0;
+        return n;
+    }
     bool Empty() const { return Count() == 0; }
 
     void Invoke(Args... args) const
@@ -61,7 +83,8 @@ public:
         if (!snapshot)
             return;
         for (const Entry& e : *snapshot)
-            e.handler(args...);
+            if (e.Live())
+                e.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -73,7 +96,21 @@ private:
         Key key;
         bool hasKey;
         Token token;
+        std::shared_ptr<const bool> life; // the owner's life flag; null for other owners
+        bool Live() const { return !life || *life; }
     };
+
+    template <class O>
+    static std::shared_ptr<const bool> LifeOf(O* owner)
+    {
+        if constexpr (std::is_base_of_v<Object, O>)
+            return owner ? static_cast<const Object*>(owner)->LifeFlag() : nullptr;
+        else if constexpr (std::is_polymorphic_v<O>) {
+            const auto* object = dynamic_cast<const Object*>(owner);
+            return object ? object->LifeFlag() : nullptr;
+        } else
+            return nullptr;
+    }
 
     template <class M>
     static Key KeyOf(M method)
@@ -89,6 +126,7 @@ private:
         const Token token = nextToken++;
         entry.token = token;
         auto copy = entries ? std::vector<Entry>(*entries) : std::vector<Entry>();
+        std::erase_if(copy, [](const Entry& e) { return !e.Live(); });
         copy.push_back(std::move(entry));
         entries = std::make_shared<const std::vector<Entry>>(std::move(copy));
         return token;
@@ -100,8 +138,9 @@ private:
         if (!entries)
             return;
         auto copy = std::vector<Entry>(*entries);
+        // Handlers of destroyed owners leave with any change.
+        bool removed = std::erase_if(copy, [](const Entry& e) { return !e.Live(); }) > 0;
         // The most recent matching handler goes first, as delegate removal does.
-        bool removed = false;
         for (auto it = copy.end(); it != copy.begin();) {
             --it;
             if (pred(*it)) {

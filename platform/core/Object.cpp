@@ -12,6 +12,26 @@ std::atomic<std::uint64_t> nextInstanceId{1};
 
 Object::Object(std::string objectName) : name(std::move(objectName)), instanceId(nextInstanceId++) {}
 
+Object::~Object()
+{
+    if (lifeFlag)
+        *lifeFlag = false;
+}
+
+std::shared_ptr<const bool> Object::LifeFlag() const
+{
+    if (!lifeFlag)
+        lifeFlag = std::make_shared<bool>(!destroyed);
+    return lifeFlag;
+}
+
+void Object::MarkDestroyed()
+{
+    destroyed = true;
+    if (lifeFlag)
+        *lifeFlag = false;
+}
+
 void Object::Destroy(Object* object)
 {
     if (!object || object->destroyed || object->RefusesDestroy())

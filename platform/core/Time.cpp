@@ -1,5 +1,7 @@
 #include "platform/core/Time.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -15,6 +17,16 @@ float time() { return E() ? static_cast<float>(E()->time) : 0.0f; }
 double timeAsDouble() { return E() ? E()->time : 0.0; }
 float unscaledTime() { return E() ? static_cast<float>(E()->unscaledTime) : 0.0f; }
 float fixedDeltaTime() { return E() ? static_cast<float>(E()->Settings().fixedDeltaTime) : 0.02f; }
+int FixedStepsFor(float seconds)
+{
+    const double step = E() ? E()->Settings().fixedDeltaTime : 0.02;
+    if (!(seconds > 0.0f) || !(step > 0.0))
+        return 0;
+    // A float setting such as 0.4 is a hair above its decimal value; that must not add a step.
+    const double steps = std::ceil(static_cast<double>(seconds) / step - 1e-4);
+    return steps >= 2e9 ? 2000000000 : static_cast<int>(steps);
+}
+
 float fixedTime() { return E() ? static_cast<float>(static_cast<double>(E()->fixedStepCount) * E()->Settings().fixedDeltaTime) : 0.0f; }
 float maximumDeltaTime() { return E() ? static_cast<float>(E()->Settings().maximumDeltaTime) : 0.0f; }
 float timeScale() { return E() ? static_cast<float>(E()->timeScale) : 1.0f; }

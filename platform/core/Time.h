@@ -18,5 +18,8 @@ float realtimeSinceStartup();   // from the engine's clock
 double realtimeSinceStartupAsDouble();
 std::uint64_t frameCount();
 bool inFixedTimeStep();
+// How many fixed steps a timer of `seconds` lasts: the first count whose nominal time reaches
+// it. Timers of the fixed step count steps instead of summing floats, as the frame loop does.
+int FixedStepsFor(float seconds);
 
 } // namespace Platform::Time

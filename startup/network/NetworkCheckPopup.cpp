@@ -129,8 +129,6 @@ Routine NetworkCheckPopup::Retry()
 
 void NetworkCheckPopup::OnDestroy()
 {
-    if (Button* retry = retryButton.Get())
-        retry->onClick.Remove(this, &NetworkCheckPopup::OnRetryButton);
     // Never leave the game frozen behind a popup that is gone.
     if (freezing) {
         Time::SetTimeScale(rememberedTimeScale);

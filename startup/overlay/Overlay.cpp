@@ -29,16 +29,13 @@ Overlay::Overlay(GameObject& parentObject)
         for (const auto& component : child.Components()) {
             if (auto* found = dynamic_cast<IOverlayPanel*>(component.get()); found && !component->IsDestroyed()) {
                 panel = found;
-                panelComponent = component.get();
                 break;
             }
         }
     }
     if (!panel) {
-        if (DummyOverlayPanel* dummy = DummyOverlayPanel::Create(parentObject)) {
-            panel = dummy;
-            panelComponent = dummy;
-        }
+        if (DummyOverlayPanel* dummy = DummyOverlayPanel::Create(parentObject))
+            panel = static_cast<IOverlayPanel*>(dummy);
     }
     if (IOverlayPanel* p = LivePanel()) {
         p->Init();
@@ -60,7 +57,7 @@ Overlay* Overlay::Instance()
 
 IOverlayPanel* Overlay::LivePanel() const
 {
-    return panel && panelComponent ? panel : nullptr;
+    return panel.Get();
 }
 
 IOverlayPanel* Overlay::Panel()
@@ -95,11 +92,10 @@ void Overlay::Hide(float duration, std::function<void()> onCompleted)
     IOverlayPanel* p = overlay->LivePanel();
     if (!p || !p->IsActive())
         return;
-    Ref<Component> component = overlay->panelComponent;
-    p->Hide(duration, [component, p, cb = std::move(onCompleted)] {
-        if (component) {
-            p->SetState(false);
-            p->SetLoadingState(false);
+    p->Hide(duration, [panel = overlay->panel, cb = std::move(onCompleted)] {
+        if (IOverlayPanel* live = panel.Get()) {
+            live->SetState(false);
+            live->SetLoadingState(false);
         }
         if (cb)
             cb();
@@ -110,8 +106,7 @@ void Overlay::Unload()
 {
     if (IOverlayPanel* p = LivePanel())
         p->Clear();
-    panel = nullptr;
-    panelComponent.Reset();
+    panel.Reset();
     if (Live() == this)
         Live() = nullptr;
 }

@@ -38,8 +38,7 @@ public:
 private:
     IOverlayPanel* LivePanel() const;
 
-    IOverlayPanel* panel = nullptr;
-    Platform::Ref<Platform::Component> panelComponent;
+    Platform::Ref<IOverlayPanel> panel; // a component of the overlay canvas
 };
 
 } // namespace Kestova

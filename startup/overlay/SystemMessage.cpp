@@ -1,6 +1,6 @@
 #include "startup/overlay/SystemMessage.h"
 
-#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "startup/LogManager.h"
 #include "startup/overlay/ISystemMessage.h"
 
@@ -10,15 +10,10 @@ using namespace Platform;
 
 namespace {
 
-struct Registration {
-    ISystemMessage* impl = nullptr;
-    bool isComponent = false;
-    Ref<Component> component;
-};
-
-Registration& Current()
+// The service is a scene component, which may go before the process ends.
+Ref<ISystemMessage>& Current()
 {
-    static Registration registration;
+    static Ref<ISystemMessage> registration;
     return registration;
 }
 
@@ -33,28 +28,15 @@ ISystemMessage* LiveOrWarn(const char* operation)
 
 } // namespace
 
-void SystemMessage::Register(ISystemMessage* impl)
-{
-    Registration& r = Current();
-    r.impl = impl;
-    auto* component = dynamic_cast<Component*>(impl);
-    r.isComponent = component != nullptr;
-    r.component = component;
-}
+void SystemMessage::Register(ISystemMessage* impl) { Current() = impl; }
 
 void SystemMessage::Unregister(ISystemMessage* impl)
 {
-    if (Current().impl == impl)
-        Current() = {};
+    if (Current().Get() == impl)
+        Current().Reset();
 }
 
-ISystemMessage* SystemMessage::Instance()
-{
-    const Registration& r = Current();
-    if (r.isComponent && !r.component)
-        return nullptr;
-    return r.impl;
-}
+ISystemMessage* SystemMessage::Instance() { return Current().Get(); }
 
 void SystemMessage::ShowMessage(const std::string& message, float duration)
 {

@@ -11,8 +11,8 @@ class SystemMessage {
 public:
     static constexpr float DefaultDuration = 2.5f; // s, unscaled
 
-    // A service that is a component is forgotten when its component is destroyed; any other
-    // must be unregistered before it goes.
+    // The service is a scene component, held by a Ref: it is forgotten when it is destroyed.
+    // Something that is not an engine object cannot be registered.
     static void Register(ISystemMessage* impl);
     static void Unregister(ISystemMessage* impl);
     static ISystemMessage* Instance();

@@ -8,7 +8,6 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "startup/overlay/SystemMessage.h"
 
 namespace Kestova {
 
@@ -127,11 +126,8 @@ void SystemMessageBehavior::Update()
         icon->transform().Rotate(Vector3(0.0f, 0.0f, SpinnerSpeed * Time::unscaledDeltaTime()));
 }
 
-void SystemMessageBehavior::OnDestroy()
-{
-    animationTweenCase.Kill();
-    SystemMessage::Unregister(this);
-}
+// The registry holds this service by a Ref and lets go of it by itself.
+void SystemMessageBehavior::OnDestroy() { animationTweenCase.Kill(); }
 
 void SystemMessageBehavior::SetToastVisible(bool visible)
 {

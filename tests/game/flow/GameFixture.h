@@ -38,6 +38,7 @@
 #include "game/launch/TouchMoveInput.h"
 #include "game/player/MovementBehavior.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerVisualRig.h"
 #include "game/player/VehicleData.h"
 #include "game/player/VehicleVisualBehavior.h"
 #include "game/world/Flag.h"
@@ -160,7 +161,7 @@ class BrakeBehavior : public Kestova::MovementBehavior {
 public:
     explicit BrakeBehavior(float deceleration) : deceleration(deceleration) {}
     float deceleration;
-    void TickMovement(Kestova::PlayerController& player) override
+    void TickMovement(Kestova::IVehicleHost& player) override
     {
         if (!player.IsGrounded())
             return;
@@ -196,21 +197,22 @@ inline Platform::Prefab PlayerPrefab(std::shared_ptr<Kestova::VehicleData> vehic
                 capsule->SetHeight(1.0f);
                 capsule->SetCenter({0.0f, 0.5f, 0.0f});
                 auto* player = root.AddComponent<Kestova::PlayerController>();
+                auto* rig = root.AddComponent<Kestova::PlayerVisualRig>();
                 player->defaultVehicle = vehicle;
                 GameObject* anchor = GameObject::Create("Visual Anchor", &root.transform());
                 anchor->SetLayer(10);
-                player->visualAnchor = &anchor->transform();
+                rig->visualAnchor = &anchor->transform();
                 GameObject* model = GameObject::Create("Default Model", anchor);
                 model->AddComponent<Kestova::VehicleVisualBehavior>();
                 GameObject* mesh = GameObject::Create("Mesh", model);
                 mesh->AddComponent<Platform::MeshFilter>()->sharedMesh =
                     Platform::MeshBuilder::Box({1.0f, 1.0f, 2.0f}, {0.0f, 0.5f, 0.0f});
                 mesh->AddComponent<Platform::MeshRenderer>();
-                player->defaultVisualRoot = &model->transform();
+                rig->defaultVisualRoot = &model->transform();
                 player->characterVisual = &GameObject::Create("Rider", &root.transform())->transform();
                 GameObject* rope = GameObject::Create("Rope Point", &root.transform());
                 rope->transform().SetLocalPosition({0.0f, 0.5f, -0.6f});
-                player->ropePoint = rope->AddComponent<Kestova::RopePointBehavior>();
+                rig->ropePoint = rope->AddComponent<Kestova::RopePointBehavior>();
             }};
 }
 

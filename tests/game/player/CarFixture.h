@@ -70,7 +70,8 @@ inline Platform::Prefab CarModelPrefab(const std::string& name, std::vector<Whee
             }};
 }
 
-struct Stick : Kestova::IMoveInput {
+// A steering stick is a scene object, as the run page's is: the player holds it by a Ref.
+struct Stick : Platform::Behaviour, Kestova::IMoveInput {
     Platform::Vector2 value{0.0f};
     Platform::Vector2 GetMoveValue() const override { return value; }
 };
@@ -80,7 +81,7 @@ protected:
     std::shared_ptr<Kestova::CarVehicleData> car = std::make_shared<Kestova::CarVehicleData>();
     Platform::BoxCollider* bodyBox = nullptr;
     Kestova::CarVisualBehavior* model = nullptr;
-    Stick stick;
+    Stick* stick = nullptr;
 
     Kestova::PlayerController* SpawnCar(Vector3 position = Vector3(0.0f), std::vector<WheelSpec> wheels = FourWheels())
     {
@@ -89,18 +90,20 @@ protected:
                                     root.transform().SetPosition(position);
                                     body = root.AddComponent<Platform::Rigidbody>();
                                     bodyBox = root.AddComponent<Platform::BoxCollider>();
+                                    rig = root.AddComponent<Kestova::PlayerVisualRig>();
                                     player = root.AddComponent<Kestova::PlayerController>();
                                     player->defaultVehicle = car;
                                     player->bodyCollider = bodyBox;
                                     auto* anchor = Platform::GameObject::Create("Visual Anchor", &root.transform());
-                                    player->visualAnchor = &anchor->transform();
+                                    rig->visualAnchor = &anchor->transform();
                                     Platform::GameObject* m = Platform::Instantiate(CarModelPrefab("Car Model", wheels), &anchor->transform());
-                                    player->defaultVisualRoot = &m->transform();
+                                    rig->defaultVisualRoot = &m->transform();
                                     model = m->GetComponent<Kestova::CarVisualBehavior>();
                                     player->characterVisual = &Platform::GameObject::Create("Rider", &root.transform())->transform();
                                 }};
         Platform::Instantiate(prefab);
-        player->SetMoveInput(&stick);
+        stick = Platform::GameObject::Create("Stick")->AddComponent<Stick>();
+        player->SetMoveInput(stick);
         return player;
     }
 

@@ -94,7 +94,7 @@ TEST_F(CarMovementTest, SteersOutAtSteerSpeedBackAtCentreSpeedWithAckermann)
     const float outStep = 0.02f * drift * 90.0f / 35.0f;
     const float backStep = 0.02f * drift * 150.0f / 35.0f;
 
-    stick.value = {1.0f, 0.0f};
+    stick->value = {1.0f, 0.0f};
     Steps(1);
     EXPECT_NEAR(behavior->SteerAngle(), outStep, 1e-3f);
     Steps(40);
@@ -112,7 +112,7 @@ TEST_F(CarMovementTest, SteersOutAtSteerSpeedBackAtCentreSpeedWithAckermann)
     EXPECT_FLOAT_EQ(behavior->GetWheelCollider(1)->steerAngle(), right);
 
     // Reversing the stick first centres at the centring rate, then steers out at the steering rate.
-    stick.value = {-1.0f, 0.0f};
+    stick->value = {-1.0f, 0.0f};
     Steps(1);
     EXPECT_NEAR(behavior->SteerAngle(), drift - backStep, 1e-3f);
     while (behavior->SteerAngle() > 0.0f)

@@ -226,7 +226,7 @@ TEST_F(PlayerControllerTest, StopTimerRestartsWhenTheBodyMovesAgain)
 {
     Spawn();
     int step = 0;
-    vehicle->tick = [&step](Kestova::PlayerController& p) {
+    vehicle->tick = [&step](Kestova::IVehicleHost& p) {
         ++step;
         p.GetRigidbody()->SetVelocity({0.0f, 0.0f, step == 15 ? 5.0f : 0.0f});
     };
@@ -242,7 +242,7 @@ TEST_F(PlayerControllerTest, BehaviourEndingTheRunInItsStepFinishesOnlyOnce)
     // At rest for 19 steps, then the behaviour ends the run itself on the step where the stop
     // timer would also fire.
     int step = 0;
-    vehicle->tick = [&step](Kestova::PlayerController& p) {
+    vehicle->tick = [&step](Kestova::IVehicleHost& p) {
         p.GetRigidbody()->SetVelocity(Vector3(0.0f));
         if (++step == 20)
             p.FinishRun();
@@ -253,7 +253,7 @@ TEST_F(PlayerControllerTest, BehaviourEndingTheRunInItsStepFinishesOnlyOnce)
     EXPECT_EQ(finished, 1);
 
     // A subscriber that starts the next attempt at once drops the behaviour that is still running.
-    vehicle->tick = [](Kestova::PlayerController& p) { p.FinishRun(); };
+    vehicle->tick = [](Kestova::IVehicleHost& p) { p.FinishRun(); };
     player->OnRunFinished.Add([this] { player->ResetToStart({0.0f, 50.0f, 0.0f}, Identity); });
     LaunchInVoid({0.0f, 0.0f, 0.1f});
     Steps(3);

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "game/player/MovementBehavior.h"
+#include "game/player/PlayerCameraTarget.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerVisualRig.h"
 #include "game/player/VehicleData.h"
 #include "game/player/VehicleVisualBehavior.h"
 #include "platform/core/Engine.h"
@@ -47,20 +49,20 @@ public:
 
     int number;
     std::shared_ptr<BehaviorJournal> journal;
-    std::function<void(Kestova::PlayerController&)> tick;
+    std::function<void(Kestova::IVehicleHost&)> tick;
     bool headingFromVelocity = false;
     float yawOffset = 0.0f;
 
-    void OnEnter(Kestova::PlayerController&) override { Note("enter"); }
-    void OnExit(Kestova::PlayerController&) override { Note("exit"); }
-    void TickMovement(Kestova::PlayerController& player) override
+    void OnEnter(Kestova::IVehicleHost&) override { Note("enter"); }
+    void OnExit(Kestova::IVehicleHost&) override { Note("exit"); }
+    void TickMovement(Kestova::IVehicleHost& player) override
     {
         ++journal->ticks;
         if (tick)
             tick(player);
     }
-    void TickVisual(Kestova::PlayerController&) override { ++journal->visualTicks; }
-    void OnCollision(Kestova::PlayerController&, const Platform::Collision&) override { Note("collision"); }
+    void TickVisual(Kestova::IVehicleHost&) override { ++journal->visualTicks; }
+    void OnCollision(Kestova::IVehicleHost&, const Platform::Collision&) override { Note("collision"); }
     bool CameraHeadingFromVelocity() const override { return headingFromVelocity; }
     float CameraYawOffset() const override { return yawOffset; }
 
@@ -72,7 +74,7 @@ class TestVehicle : public Kestova::VehicleData {
 public:
     std::shared_ptr<BehaviorJournal> journal = std::make_shared<BehaviorJournal>();
     // Copied into every behaviour this vehicle creates.
-    std::function<void(Kestova::PlayerController&)> tick;
+    std::function<void(Kestova::IVehicleHost&)> tick;
     bool headingFromVelocity = false;
     float yawOffset = 0.0f;
 
@@ -127,6 +129,7 @@ protected:
     Platform::Testing::TweenStepper stepper;
     std::shared_ptr<TestVehicle> vehicle = std::make_shared<TestVehicle>();
     Kestova::PlayerController* player = nullptr;
+    Kestova::PlayerVisualRig* rig = nullptr;
     Platform::Rigidbody* body = nullptr;
     Platform::GameObject* ground = nullptr;
 
@@ -168,18 +171,20 @@ protected:
                                         capsule->SetHeight(1.0f);
                                         capsule->SetCenter({0.0f, 0.5f, 0.0f});
                                     }
+                                    rig = root.AddComponent<Kestova::PlayerVisualRig>();
+                                    root.AddComponent<Kestova::PlayerCameraTarget>();
                                     player = root.AddComponent<Kestova::PlayerController>();
                                     if (options.vehicle)
                                         player->defaultVehicle = vehicle;
                                     if (options.anchor) {
                                         auto* anchor = Platform::GameObject::Create("Visual Anchor", &root.transform());
                                         anchor->SetLayer(10);
-                                        player->visualAnchor = &anchor->transform();
+                                        rig->visualAnchor = &anchor->transform();
                                         if (options.defaultModel) {
                                             Platform::GameObject* model = Platform::Instantiate(
                                                 ModelPrefab("Default Model", {1.0f, 1.0f, 2.0f}, {0.0f, 0.5f, 0.0f}, true),
                                                 &anchor->transform());
-                                            player->defaultVisualRoot = &model->transform();
+                                            rig->defaultVisualRoot = &model->transform();
                                         }
                                     }
                                     if (options.rider) {
@@ -208,7 +213,7 @@ protected:
     // A behaviour hook that holds the velocity at `v` every step (gravity and contacts undone).
     void HoldVelocity(Vector3 v)
     {
-        vehicle->tick = [v](Kestova::PlayerController& p) { p.GetRigidbody()->SetVelocity(v); };
+        vehicle->tick = [v](Kestova::IVehicleHost& p) { p.GetRigidbody()->SetVelocity(v); };
     }
 };
 

@@ -22,7 +22,7 @@ protected:
 
     Platform::Transform* Model(const Platform::Prefab& prefab)
     {
-        return &Platform::Instantiate(prefab, player->visualAnchor)->transform();
+        return &Platform::Instantiate(prefab, rig->visualAnchor)->transform();
     }
 };
 
@@ -43,9 +43,33 @@ TEST_F(PlayerVisualRigTest, CreationBuildsGroundSphereAndCameraTargetAndFitsTheC
     EXPECT_NEAR(capsule->height(), 0.95f, 1e-5f);
     EXPECT_NEAR(capsule->center().y, 0.525f, 1e-5f);
     ASSERT_NE(player->ActiveVisual(), nullptr);
-    EXPECT_EQ(&player->ActiveVisual()->transform(), player->defaultVisualRoot);
-    EXPECT_EQ(player->FocusPoint(), player->visualAnchor);
-    EXPECT_EQ(player->UpgradeScaleTargets(), std::vector<Platform::Transform*>{player->visualAnchor});
+    EXPECT_EQ(&player->ActiveVisual()->transform(), rig->defaultVisualRoot);
+    EXPECT_EQ(player->FocusPoint(), rig->visualAnchor);
+    EXPECT_EQ(player->UpgradeScaleTargets(), std::vector<Platform::Transform*>{rig->visualAnchor});
+}
+
+TEST_F(PlayerVisualRigTest, APlayerBuiltWithoutItsPresentationComponentsGetsThemInTheSetUpOrder)
+{
+    Platform::Prefab bare{"Bare Player", [&](Platform::GameObject& root) {
+                              root.AddComponent<Platform::Rigidbody>();
+                              root.AddComponent<Platform::CapsuleCollider>()->SetRadius(0.4f);
+                              player = root.AddComponent<Kestova::PlayerController>();
+                              player->defaultVehicle = vehicle;
+                          }};
+    Platform::Instantiate(bare);
+    auto* added = player->GetComponent<Kestova::PlayerVisualRig>();
+    auto* target = player->GetComponent<Kestova::PlayerCameraTarget>();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(player->VisualRig(), added);
+    EXPECT_EQ(player->CameraTargetBehavior(), target);
+    // The objects the set-up creates keep the order they had when one component made them all.
+    ASSERT_EQ(player->transform().childCount(), 2);
+    EXPECT_EQ(player->transform().GetChild(0)->gameObject().GetName(), "Ground Sphere");
+    EXPECT_EQ(player->transform().GetChild(1), player->CameraTarget());
+    EXPECT_EQ(player->GroundSphere(), added->GroundSphere());
+    EXPECT_EQ(player->FocusPoint(), &player->transform()) << "no anchor: the player itself";
+    EXPECT_EQ(player->ActiveVisual(), nullptr);
 }
 
 TEST_F(PlayerVisualRigTest, FitLowersTheModelToTheOriginSeatsTheRiderAndIsIdempotent)
@@ -81,7 +105,7 @@ TEST_F(PlayerVisualRigTest, FitLowersTheModelToTheOriginSeatsTheRiderAndIsIdempo
     const Quaternion seated = seat->rotation();
     player->SetVisualPose(10.0f, 5.0f, 20.0f, -3.0f);
     EXPECT_NEAR(QM::Angle(player->characterVisual->rotation(), seated * QM::Euler(0.0f, 0.0f, 20.0f)), 0.0f, 1e-2f);
-    EXPECT_NEAR(QM::Angle(player->visualAnchor->localRotation(), QM::Euler(-3.0f, 10.0f, 5.0f)), 0.0f, 1e-2f);
+    EXPECT_NEAR(QM::Angle(rig->visualAnchor->localRotation(), QM::Euler(-3.0f, 10.0f, 5.0f)), 0.0f, 1e-2f);
 }
 
 TEST_F(PlayerVisualRigTest, ModelWithoutMeshesStaysAndTheCapsuleFallsBackToRadiusOrSeat)
@@ -143,17 +167,17 @@ TEST_F(PlayerVisualRigTest, SwapVisualShowsTheOverrideAndHidesTheRiderOnlyWhenOn
     player->SwapVisual(other, true);
     ASSERT_NE(player->ActiveVisualOverride(), nullptr);
     EXPECT_EQ(&player->ActiveVisual()->transform(), player->ActiveVisualOverride());
-    EXPECT_FALSE(player->defaultVisualRoot->gameObject().activeSelf());
+    EXPECT_FALSE(rig->defaultVisualRoot->gameObject().activeSelf());
     EXPECT_FALSE(player->characterVisual->gameObject().activeSelf());
 
     // Back to the default model: the rider shows again.
     player->SwapVisual(Platform::Prefab{}, true);
     EXPECT_EQ(player->ActiveVisualOverride(), nullptr);
-    EXPECT_TRUE(player->defaultVisualRoot->gameObject().activeSelf());
+    EXPECT_TRUE(rig->defaultVisualRoot->gameObject().activeSelf());
     EXPECT_TRUE(player->characterVisual->gameObject().activeSelf());
-    EXPECT_EQ(&player->ActiveVisual()->transform(), player->defaultVisualRoot);
+    EXPECT_EQ(&player->ActiveVisual()->transform(), rig->defaultVisualRoot);
     Steps(1);
-    EXPECT_EQ(player->visualAnchor->childCount(), 1) << "the old override is destroyed";
+    EXPECT_EQ(rig->visualAnchor->childCount(), 1) << "the old override is destroyed";
 }
 
 TEST_F(PlayerVisualRigTest, SwapWithoutAnAnchorLeavesTheRiderShown)
@@ -180,18 +204,18 @@ TEST_F(PlayerVisualRigTest, PermanentVisualFromTheHighestUpgradeStageWithAModel)
     Kestova::Upgrades::UpgradesController::LoadUpgrades({upgrade});
 
     SpawnPlayer();
-    Platform::Transform* oldRoot = player->defaultVisualRoot;
+    Platform::Transform* oldRoot = rig->defaultVisualRoot;
     Steps(1); // the upgrade visual goes on before the first frame update
-    ASSERT_NE(player->defaultVisualRoot, oldRoot);
-    EXPECT_EQ(player->defaultVisualRoot->gameObject().GetName(), "Stage 1");
-    EXPECT_NEAR(player->defaultVisualRoot->localPosition().y, -1.5f, 1e-5f) << "fitted";
-    EXPECT_EQ(&player->ActiveVisual()->transform(), player->defaultVisualRoot);
-    EXPECT_EQ(player->visualAnchor->childCount(), 1);
+    ASSERT_NE(rig->defaultVisualRoot, oldRoot);
+    EXPECT_EQ(rig->defaultVisualRoot->gameObject().GetName(), "Stage 1");
+    EXPECT_NEAR(rig->defaultVisualRoot->localPosition().y, -1.5f, 1e-5f) << "fitted";
+    EXPECT_EQ(&player->ActiveVisual()->transform(), rig->defaultVisualRoot);
+    EXPECT_EQ(rig->visualAnchor->childCount(), 1);
 
     // Under an override a new permanent model waits hidden.
     player->SwapVisual(ModelPrefab("Override", {1.0f, 1.0f, 1.0f}, {}, false), false);
     player->SetPermanentVisual(ModelPrefab("Bought", {1.0f, 1.0f, 1.0f}, {}, false));
-    EXPECT_FALSE(player->defaultVisualRoot->gameObject().activeSelf());
+    EXPECT_FALSE(rig->defaultVisualRoot->gameObject().activeSelf());
     EXPECT_EQ(&player->ActiveVisual()->transform(), player->ActiveVisualOverride());
 }
 
@@ -200,13 +224,13 @@ TEST_F(PlayerVisualRigTest, AnchorPoseHooksStayRelativeToTheRestPosition)
     SpawnPlayer();
     // Rest position taken at creation.
     player->SetVisualOffset({0.0f, 0.2f, 0.0f});
-    EXPECT_NEAR(player->visualAnchor->localPosition().y, 0.2f, 1e-6f);
+    EXPECT_NEAR(rig->visualAnchor->localPosition().y, 0.2f, 1e-6f);
     player->SetVisualRotation(QM::Euler(0.0f, 90.0f, 0.0f), {0.0f, 0.0f, 1.0f});
-    const Vector3 p = player->visualAnchor->localPosition();
+    const Vector3 p = rig->visualAnchor->localPosition();
     EXPECT_NEAR(p.x, -1.0f, 1e-5f);
     EXPECT_NEAR(p.z, 1.0f, 1e-5f);
     // The pivot stays where it was in the player's frame.
-    EXPECT_NEAR(glm::length(player->visualAnchor->TransformPoint({0.0f, 0.0f, 1.0f}) - Vector3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(rig->visualAnchor->TransformPoint({0.0f, 0.0f, 1.0f}) - Vector3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-5f);
 
     player->SetVisualRotation(QM::Identity(), {});
     // The default model: 1 x 1 x 2 box from the origin up.
@@ -217,11 +241,11 @@ TEST_F(PlayerVisualRigTest, AnchorPoseHooksStayRelativeToTheRestPosition)
 TEST_F(PlayerVisualRigTest, EffectFlashPeaksAndReturnsToTheBaseColour)
 {
     SpawnPlayer();
-    auto* renderer = player->defaultVisualRoot->GetChild(0)->gameObject().AddComponent<Platform::MeshRenderer>();
+    auto* renderer = rig->defaultVisualRoot->GetChild(0)->gameObject().AddComponent<Platform::MeshRenderer>();
     renderer->sharedMaterial = std::make_shared<Platform::Material>();
     renderer->sharedMaterial->SetColor("_Color", {0.2f, 0.2f, 0.2f, 1.0f});
-    player->effectFlashRenderer = renderer;
-    player->effectFlashColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    rig->effectFlashRenderer = renderer;
+    rig->effectFlashColor = {1.0f, 0.0f, 0.0f, 1.0f};
 
     player->OnEffectActivated("turbo");
     Steps(5); // 0.1 s up
@@ -239,12 +263,12 @@ TEST_F(PlayerVisualRigTest, FlashRendererOnAReplacedModelIsForgotten)
     // The scene wires the flash to a renderer of the default model, which a bought model replaces
     // before the first flash.
     SpawnPlayer();
-    player->effectFlashRenderer = player->defaultVisualRoot->GetChild(0)->gameObject().AddComponent<Platform::MeshRenderer>();
+    rig->effectFlashRenderer = rig->defaultVisualRoot->GetChild(0)->gameObject().AddComponent<Platform::MeshRenderer>();
     player->SetPermanentVisual(ModelPrefab("Bought", {1.0f, 1.0f, 1.0f}, {}, false));
     Steps(1);
     player->OnEffectActivated("turbo");
     Steps(20);
-    EXPECT_FALSE(player->effectFlashRenderer);
+    EXPECT_FALSE(rig->effectFlashRenderer);
 }
 
 TEST_F(PlayerVisualRigTest, LosingTheModelInUseIsReportedSoRopePointReadersLetGo)
@@ -255,7 +279,7 @@ TEST_F(PlayerVisualRigTest, LosingTheModelInUseIsReportedSoRopePointReadersLetGo
     player->SetPermanentVisual(Platform::Prefab{});
     EXPECT_EQ(player->ActiveVisual(), nullptr);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(player->RopePoint(), player->ropePoint);
+    EXPECT_EQ(player->RopePoint(), rig->ropePoint);
 }
 
 } // namespace

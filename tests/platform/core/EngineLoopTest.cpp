@@ -102,6 +102,19 @@ TEST_F(EngineLoopTest, FixedStepsFollowScaledTime)
     }
 }
 
+TEST_F(EngineLoopTest, TimersOfTheFixedStepLastWholeSteps)
+{
+    // Float settings sit a hair off their decimal value; that must neither add nor drop a step.
+    struct Case {
+        float seconds;
+        int steps;
+    };
+    Engine engine;
+    for (const Case c : {Case{0.4f, 20}, Case{3.0f, 150}, Case{0.41f, 21}, Case{0.02f, 1}, Case{0.001f, 1}, Case{0.0f, 0},
+                         Case{-1.0f, 0}, Case{1e30f, 2000000000}})
+        EXPECT_EQ(Time::FixedStepsFor(c.seconds), c.steps) << c.seconds << " s";
+}
+
 TEST_F(EngineLoopTest, SlowFrameIsCappedByTheMaximumDelta)
 {
     Engine engine;

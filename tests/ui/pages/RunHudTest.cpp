@@ -13,7 +13,7 @@ namespace {
 struct FuelVehicle : MovementBehavior {
     bool fuel = true;
     float share = 1.0f;
-    void TickMovement(PlayerController&) override {}
+    void TickMovement(IVehicleHost&) override {}
     bool HasFuel() const override { return fuel; }
     float FuelShare() const override { return share; }
 };
