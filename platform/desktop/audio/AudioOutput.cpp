@@ -15,7 +15,7 @@ namespace Platform::Desktop {
 struct AudioOutput::Impl {
     SynthesizedClips clips{SampleRate};
     Mixer mixer{SampleRate};
-    MixerSink sink{mixer, clips};
+    MixerSink sink{mixer, [this](std::string_view name) { return clips.Find(name); }};
     bool subsystem = false;
     SDL_AudioDeviceID device = 0;
     std::string error;

@@ -1,17 +1,17 @@
 #include "platform/desktop/audio/MixerSink.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/desktop/audio/SynthesizedClips.h"
 #include "platform/log/Log.h"
 
 namespace Platform::Desktop {
 
-MixerSink::MixerSink(Mixer& mixer, const SynthesizedClips& clips) : mixer(mixer), clips(clips) {}
+MixerSink::MixerSink(Mixer& mixer, FindClip find) : mixer(mixer), find(std::move(find)) {}
 
 const AudioClip* MixerSink::Clip(const std::string& name)
 {
-    const AudioClip* clip = clips.Find(name);
+    const AudioClip* clip = find ? find(name) : nullptr;
     if (!clip && missing.insert(name).second)
         Debug::LogWarning("No sound is made for the clip '" + name + "'; it plays silent.");
     return clip;

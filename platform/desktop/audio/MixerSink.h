@@ -3,8 +3,10 @@
 // the playing music sources as looping music voices, the audio types' volumes as bus volumes.
 // Game thread only. The service has no positions, so its sounds are heard unplaced.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,15 +15,16 @@
 
 namespace Platform::Desktop {
 
-class SynthesizedClips;
-
 class MixerSink final : public SoundSink {
 public:
     // The service steps its fades once a frame; the voices follow over about a frame.
     static constexpr float MusicRamp = 0.04f; // s
     static constexpr float MusicStopFade = 0.05f; // s, of a source that stops or changes clip
 
-    MixerSink(Mixer& mixer, const SynthesizedClips& clips);
+    // Null for a name without a clip. The clips must outlive the mixer.
+    using FindClip = std::function<const AudioClip*(std::string_view name)>;
+
+    MixerSink(Mixer& mixer, FindClip find);
 
     void SoundPlayed(const SoundRecord& sound) override;
     void LoopStarted(std::uint64_t loop, const SoundRecord& sound) override;
@@ -39,7 +42,7 @@ private:
     const AudioClip* Clip(const std::string& name);
 
     Mixer& mixer;
-    const SynthesizedClips& clips;
+    FindClip find;
     std::unordered_map<std::uint64_t, VoiceId> loops;
     std::vector<Music> music;
     std::set<std::string, std::less<>> missing; // warned about once each

@@ -10,12 +10,24 @@ namespace {
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float Glide(float from, float to, float t) // t: 0..1
-{
-    if (from <= 0.0f || to <= 0.0f)
-        return from + (to - from) * t;
-    return from * std::pow(to / from, t);
-}
+// An exponential glide from `from` to `to` over `frames`, one frame at a time.
+class Glide {
+public:
+    Glide(float from, float to, std::size_t frames)
+        : value(from), factor(from > 0.0f && to > 0.0f && frames > 1 ? std::pow(to / from, 1.0f / static_cast<float>(frames - 1)) : 1.0f)
+    {
+    }
+    bool Constant() const { return factor == 1.0f; }
+    float Next()
+    {
+        const float v = value;
+        value *= factor;
+        return v;
+    }
+
+private:
+    float value, factor;
+};
 
 float Shape(Wave wave, float phase) // phase: 0..1
 {
@@ -40,10 +52,13 @@ void Filter(Buffer& buffer, int rate, float from, float to, float q, Pass pass)
 {
     float low = 0.0f, band = 0.0f;
     const float damping = 1.0f / std::max(q, 0.5f);
-    const float last = static_cast<float>(std::max<std::size_t>(buffer.size(), 2) - 1);
+    Glide cutoff(from, to, buffer.size() > 0 ? (buffer.size() - 1) / 16 + 1 : 1);
+    const bool constant = cutoff.Constant();
+    auto coefficient = [&] { return 2.0f * std::sin(std::numbers::pi_v<float> * std::min(cutoff.Next(), rate / 6.0f) / static_cast<float>(rate)); };
+    float f = coefficient();
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        const float cutoff = std::min(Glide(from, to, static_cast<float>(i) / last), rate / 6.0f);
-        const float f = 2.0f * std::sin(std::numbers::pi_v<float> * cutoff / static_cast<float>(rate));
+        if (!constant && i > 0 && (i & 15) == 0) // a cutoff sweep needs no finer steps
+            f = coefficient();
         low += f * band;
         const float high = buffer[i] - low - damping * band;
         band += f * high;
@@ -69,10 +84,10 @@ Buffer Tone(int rate, Wave wave, float seconds, float from, float to, float detu
 {
     Buffer out(static_cast<std::size_t>(Frames(rate, seconds)));
     const float ratio = std::pow(2.0f, detune / 1200.0f);
-    const float last = static_cast<float>(std::max<std::size_t>(out.size(), 2) - 1);
+    Glide glide(from, to, out.size());
     float phase = 0.0f, phase2 = 0.25f;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const float hz = Glide(from, to, static_cast<float>(i) / last);
+        const float hz = glide.Next();
         float s = Shape(wave, phase);
         if (detune != 0.0f)
             s = 0.5f * (s + Shape(wave, phase2));
@@ -104,10 +119,16 @@ Buffer BrownNoise(int rate, float seconds, Noise& noise, float cutoff)
 void Pluck(Buffer& buffer, int rate, float attack, float decay)
 {
     const float a = std::max(attack, 1e-4f) * static_cast<float>(rate);
-    const float k = std::log(1000.0f) / (std::max(decay, 1e-4f) * static_cast<float>(rate));
+    const float fall = std::exp(-std::log(1000.0f) / (std::max(decay, 1e-4f) * static_cast<float>(rate)));
+    float gain = 1.0f;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         const float t = static_cast<float>(i);
-        buffer[i] *= t < a ? t / a : std::exp(-k * (t - a));
+        if (t < a) {
+            buffer[i] *= t / a;
+            continue;
+        }
+        buffer[i] *= gain;
+        gain *= fall;
     }
 }
 

@@ -12,7 +12,7 @@ namespace Platform::Desktop {
 
 class SynthesizedClips {
 public:
-    // Makes every clip at the rate (tens of milliseconds of work).
+    // Makes every clip at the rate: about 0.1 s of work and 5 MB at 48 kHz.
     explicit SynthesizedClips(int sampleRate = 48000);
 
     // Null for a name without a recipe.
