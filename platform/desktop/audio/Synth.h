@@ -36,7 +36,7 @@ Buffer BrownNoise(int rate, float seconds, Noise& noise, float cutoff);
 void Pluck(Buffer& buffer, int rate, float attack, float decay);
 // Attack, decay to sustain, hold, release at the end of the buffer.
 void Adsr(Buffer& buffer, int rate, float attack, float decay, float sustain, float release);
-// Multiplies by 1 + depth * sin(2 pi rate t), between 0 and 1 + depth.
+// Multiplies by (1 + depth * sin(2 pi hz t)) / (1 + depth), so the loudest moments keep their level.
 void Tremolo(Buffer& buffer, int rate, float hz, float depth);
 
 // Filters with a cutoff gliding exponentially over the buffer (state-variable, 12 dB/octave).
