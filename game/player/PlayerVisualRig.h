@@ -10,7 +10,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/tween/TweenCase.h"
 
 namespace Platform {

@@ -12,11 +12,14 @@ namespace Platform {
 struct SoundHandle::Loop {
     SoundRecord record;
     SoundService* owner;
+    std::uint64_t id = 0;
 };
 
 namespace {
 
 SoundService* instance = nullptr;
+SoundSink* sink = nullptr;
+std::uint64_t lastLoopId = 0;
 
 // Empty names and non-finite numbers are caller mistakes worth a message; the sound is skipped.
 bool CheckSound(std::string_view what, std::string_view clip, float volume, float pitch)
@@ -55,6 +58,8 @@ void SoundHandle::SetVolume(float volume)
         return;
     }
     state->record.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (sink)
+        sink->LoopChanged(state->id, state->record.volume, state->record.pitch);
 }
 
 void SoundHandle::SetPitch(float pitch)
@@ -67,6 +72,8 @@ void SoundHandle::SetPitch(float pitch)
         return;
     }
     state->record.pitch = pitch;
+    if (sink)
+        sink->LoopChanged(state->id, state->record.volume, state->record.pitch);
 }
 
 float SoundHandle::Volume() const
@@ -100,6 +107,8 @@ SoundService::SoundService()
     engine = Engine::Current();
     if (engine)
         engine->AddSystem(this);
+    if (sink)
+        TellSinkEverything();
 }
 
 SoundService::~SoundService()
@@ -109,8 +118,14 @@ SoundService::~SoundService()
         engine->RemoveSystem(this);
     for (auto& source : sources)
         source->Detach();
-    if (instance == this)
+    if (sink)
+        for (const auto& loop : loops)
+            sink->LoopStopped(loop->id);
+    if (instance == this) {
         instance = nullptr;
+        if (sink)
+            sink->MusicChanged({});
+    }
 }
 
 SoundService* SoundService::Instance() { return instance; }
@@ -120,21 +135,28 @@ void SoundService::PlaySound(std::string_view clip, float volume, float pitch)
     if (!instance || !CheckSound("PlaySound", clip, volume, pitch))
         return;
     instance->played.Add({std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, false});
+    if (sink)
+        sink->SoundPlayed(instance->played.Entries().back());
 }
 
 SoundHandle SoundService::PlayLoop(std::string_view clip, float volume, float pitch)
 {
     if (!instance || !CheckSound("PlayLoop", clip, volume, pitch))
         return {};
-    auto loop = std::make_shared<SoundHandle::Loop>(SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true}, instance});
+    auto loop = std::make_shared<SoundHandle::Loop>(
+        SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true}, instance, ++lastLoopId});
     instance->played.Add(loop->record);
     instance->loops.push_back(loop);
+    if (sink)
+        sink->LoopStarted(loop->id, loop->record);
     return SoundHandle(loop);
 }
 
 void SoundService::StopLoop(const SoundHandle::Loop* loop)
 {
-    std::erase_if(loops, [&](const auto& l) { return l.get() == loop; });
+    const std::uint64_t id = loop->id;
+    if (std::erase_if(loops, [&](const auto& l) { return l.get() == loop; }) > 0 && sink)
+        sink->LoopStopped(id);
 }
 
 std::vector<SoundRecord> SoundService::PlayingLoops() const
@@ -262,6 +284,15 @@ void SoundService::Advance(float unscaledSeconds)
 {
     if (!(unscaledSeconds > 0.0f))
         return;
+    // Last, so that the sink hears the fades and whatever their callbacks started.
+    struct TellSink {
+        const SoundService& s;
+        ~TellSink()
+        {
+            if (sink && !s.advancing)
+                s.TellSinkMusic();
+        }
+    } tellSink{*this};
     ++step;
     // A snapshot: fade callbacks may create or destroy sources. The snapshot's storage is kept
     // between frames (a nested call, which nothing makes today, takes a copy of its own).
@@ -289,6 +320,39 @@ void SoundService::Advance(float unscaledSeconds)
 
 void SoundService::FrameUpdate(float, float unscaledDeltaTime) { Advance(unscaledDeltaTime); }
 
+// ---- Sink -----------------------------------------------------------------------------------
+
+void SoundService::SetSink(SoundSink* value)
+{
+    sink = value;
+    if (sink && instance)
+        instance->TellSinkEverything();
+}
+
+SoundSink* SoundService::Sink() { return sink; }
+
+void SoundService::TellSinkMusic() const
+{
+    if (instance != this)
+        return;
+    std::vector<MusicVoice> playing;
+    for (const auto& source : sources)
+        if (source->IsPlaying() && !source->IsDestroyed() && !source->Clip().empty())
+            playing.push_back({source->GetInstanceId(), source->Clip(), source->Volume()});
+    sink->MusicChanged(playing);
+}
+
+void SoundService::TellSinkEverything() const
+{
+    if (instance != this)
+        return;
+    sink->VolumeChanged(AudioType::Music, volumes[static_cast<int>(AudioType::Music)]);
+    sink->VolumeChanged(AudioType::Sound, volumes[static_cast<int>(AudioType::Sound)]);
+    for (const auto& loop : loops)
+        sink->LoopStarted(loop->id, loop->record);
+    TellSinkMusic();
+}
+
 // ---- Volumes ---------------------------------------------------------------------------------
 
 float SoundService::GetVolume(AudioType type)
@@ -309,6 +373,8 @@ void SoundService::SetVolume(AudioType type, float volume)
     if (current == volume)
         return;
     current = volume;
+    if (sink)
+        sink->VolumeChanged(type, volume);
     try {
         instance->volumeChanged.Invoke(type, volume);
     } catch (const std::exception& e) {

@@ -10,6 +10,9 @@
 // One instance per process, made by its start-up module; the static operations reach it and do
 // nothing (neutral result) when there is none. Music fades are stepped by the engine that was
 // current when the service was made; without one, call Advance.
+//
+// A front end that really plays sound attaches a SoundSink (SetSink); the service then tells it
+// what it records, unchanged in behaviour without one.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +47,30 @@ struct MusicRecord {
     std::string clip;
     MusicAction action = MusicAction::Play;
     friend bool operator==(const MusicRecord&, const MusicRecord&) = default;
+};
+
+// One playing music source as a sink sees it: the source's own volume, without the type volume.
+struct MusicVoice {
+    std::uint64_t source = 0; // the source's instance id
+    std::string clip;
+    float volume = 1.0f; // 0..1
+    friend bool operator==(const MusicVoice&, const MusicVoice&) = default;
+};
+
+// What a front end that plays sound hears from the service; called on the game thread. Loop ids
+// are unique in the process. The sink is process-wide: it follows whichever service exists.
+class SoundSink {
+public:
+    virtual ~SoundSink() = default;
+    virtual void SoundPlayed(const SoundRecord& sound) = 0;
+    virtual void LoopStarted(std::uint64_t loop, const SoundRecord& sound) = 0;
+    virtual void LoopChanged(std::uint64_t loop, float volume, float pitch) = 0;
+    virtual void LoopStopped(std::uint64_t loop) = 0;
+    // Every music source that plays now (a fade-out included), in creation order: after each
+    // step of the fades, and when the sink is attached or a service comes or goes.
+    virtual void MusicChanged(const std::vector<MusicVoice>& playing) = 0;
+    // Also once per type when the sink is attached and when a service is made.
+    virtual void VolumeChanged(AudioType type, float volume) = 0;
 };
 
 // A looping sound. Cheap to copy; all copies control the same loop. Empty, stopped, or outliving
@@ -118,6 +145,10 @@ public:
     // Steps the music fades by unscaled seconds; the engine calls it once per frame.
     void Advance(float unscaledSeconds);
 
+    // Null detaches. The sink must outlive its attachment; it is told the current state at once.
+    static void SetSink(SoundSink* sink);
+    static SoundSink* Sink();
+
 private:
     friend class MusicSource;
     friend class SoundHandle;
@@ -125,6 +156,8 @@ private:
     MusicSource& Active();
     void Forget(MusicSource& source);
     void StopLoop(const SoundHandle::Loop* loop);
+    void TellSinkMusic() const;
+    void TellSinkEverything() const;
 
     Engine* engine = nullptr;
     float volumes[2] = {1.0f, 1.0f}; // by AudioType
