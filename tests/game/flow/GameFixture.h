@@ -64,8 +64,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
 #include "ui/UIController.h"
 #include "ui/UIPage.h"
+#include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIRunResult.h"
+#include "ui/pages/UIStartScreen.h"
 
 namespace GameTest {
 
@@ -82,17 +87,21 @@ public:
     void OnHide() override { NotifyClosed(); }
 };
 
-class StartScreen : public FakePage, public Kestova::IStartScreenPage {
+// The real start screen and result pages, recording what the controller gave them; the game's
+// rules (crediting, doubling) stay in the controller.
+class StartScreen : public Kestova::UIStartScreen {
 public:
     int gemOfferResets = 0;
     std::vector<int> clouds;
-    void ResetUpgradeGemOffers() override { ++gemOfferResets; }
-    // The real page credits on the coins' arrival; here at once.
+    void ResetUpgradeGemOffers() override
+    {
+        ++gemOfferResets;
+        UIStartScreen::ResetUpgradeGemOffers();
+    }
     void PlayCoinsCloud(int reward) override
     {
         clouds.push_back(reward);
-        if (reward > 0)
-            Kestova::CurrencyController::Add(Kestova::CurrencyType::Coins, reward, "");
+        UIStartScreen::PlayCoinsCloud(reward);
     }
 };
 
@@ -107,28 +116,28 @@ public:
 
 class GamePage : public FakePage, public Kestova::IGamePage {};
 
-class RunResultPage : public FakePage, public Kestova::IRunResultPage {
+class RunResultPage : public Kestova::UIRunResult {
 public:
     int results = 0;
     float distance = -1.0f;
-    int reward = -1;
     void SetResult(float d, int r) override
     {
         ++results;
         distance = d;
-        reward = r;
+        UIRunResult::SetResult(d, r);
     }
 };
 
-class LevelCompletePage : public FakePage, public Kestova::ILevelCompletePage {
+class LevelCompletePage : public Kestova::UILevelComplete {
 public:
     int results = 0;
     float distance = -1.0f, time = -1.0f, topSpeed = -1.0f;
-    int coins = -1, reward = -1;
+    int coins = -1;
     void SetResult(float d, float t, float s, int c, int r) override
     {
         ++results;
-        distance = d, time = t, topSpeed = s, coins = c, reward = r;
+        distance = d, time = t, topSpeed = s, coins = c;
+        UILevelComplete::SetResult(d, t, s, c, r);
     }
 };
 
@@ -285,6 +294,7 @@ protected:
     ~GameWorld() override
     {
         process.Shutdown();
+        Platform::Advertising::SetProvider(nullptr);
         Kestova::Upgrades::UpgradesController::Clear();
         Kestova::GameData::Data = nullptr;
         Kestova::SpeedFovExtension::SetOffset(0.0f);
@@ -488,6 +498,15 @@ protected:
     // ---- input ----
 
     void TapToStart() { Page<StartScreen>()->OnTapToStart.Invoke(); }
+    // An ad network whose rewarded video plays for `seconds` and interstitials never show.
+    Platform::TestAdvertisingProvider& InstallAds(float seconds = 0.2f)
+    {
+        auto provider = std::make_shared<Platform::TestAdvertisingProvider>();
+        provider->settings.rewardedSeconds = seconds;
+        provider->settings.interstitialShown = false;
+        Platform::Advertising::SetProvider(provider);
+        return *provider;
+    }
     void PointerDown(Vector2 p)
     {
         Events()->InjectPointerDown(0, p);
