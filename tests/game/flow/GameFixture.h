@@ -276,6 +276,7 @@ struct GameOptions {
     bool withAimInputs = true;
     bool withPages = true;
     float finishZ = 150.0f; // m along the course
+    float groundLength = 600.0f; // m of ground from z -10
 };
 
 class GameWorld : public ::testing::Test {
@@ -371,8 +372,8 @@ protected:
     void BuildLevel()
     {
         GameObject* ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0.0f, -0.5f, 200.0f});
-        ground->AddComponent<Platform::BoxCollider>()->SetSize({60.0f, 1.0f, 600.0f});
+        ground->transform().SetPosition({0.0f, -0.5f, -10.0f + options.groundLength * 0.5f});
+        ground->AddComponent<Platform::BoxCollider>()->SetSize({60.0f, 1.0f, options.groundLength});
         GameObject* root = GameObject::Create("Level");
         auto* controller = root->AddComponent<Kestova::LevelSceneController>();
         GameObject* start = GameObject::Create("Start", root);
