@@ -331,7 +331,10 @@ void GameController::OnDestroy()
 void GameController::OnApplicationQuit()
 {
     // Quitting pays out what the run earned; a kill leaves it to the saved record.
-    CreditReward();
+    if (reward.HasPending()) {
+        CreditReward();
+        SaveController::Save(false, true);
+    }
 }
 
 void GameController::Start()
@@ -733,9 +736,10 @@ void GameController::OnRunFinished()
     Enter(RunPhase::Ending);
     runDistance = player->DistanceTraveled();
     const int decided = ComputeRunReward(runDistance);
-    reward.Decide(attempt, decided);
+    // The record first: the reward's write then carries it too.
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
+    reward.Decide(attempt, decided);
     if (Kestova::Flag* f = flag.Get())
         f->Show(player->RunEndPosition(), player->CourseForward());
     resultTweenCase = TweenService::DelayedCall(RunResultDelay, [this] { ShowRunResult(); }, false);
@@ -754,9 +758,9 @@ void GameController::OnFinishReached(Vector3)
     runDistance = player->DistanceTraveled();
     runTime = Time::time() - launchTime;
     const int decided = ComputeRunReward(runDistance);
-    reward.Decide(attempt, decided);
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
+    reward.Decide(attempt, decided);
     CameraController::FreezeRun();
     SpeedFeedbackController::Stop();
     HidePageOf(uiGame.Page());

@@ -81,7 +81,9 @@ std::optional<RunRewardCredit> RunRewardController::Credit()
     if (credit.amount > 0)
         CurrencyController::Add(CurrencyType::Coins, credit.amount, "");
     Store();
-    RequestSave();
+    // No write of its own: until the next one the file still holds the record with the old
+    // balance, which the next start credits; every later write carries both changes together.
+    SaveController::MarkAsSaveIsRequired();
     if (onCredited)
         onCredited(credit);
     return credit;
@@ -95,7 +97,11 @@ std::optional<RunRewardCredit> RunRewardController::CreditCarriedOver()
     if (!record || !record->pending)
         return std::nullopt;
     pending = Pending{record->attempt, record->amount < 0 ? 0 : record->amount, record->doubled, true};
-    return Credit();
+    std::optional<RunRewardCredit> credit = Credit();
+    // Written at once, so the start does not leave it to an autosave in the middle of a run.
+    if (credit)
+        SaveController::Save(false, true);
+    return credit;
 }
 
 void RunRewardController::Store()

@@ -4,8 +4,9 @@
 // default save file at once, as a small pending record, so no way out of the game loses it: a
 // continue, a restart or a quit credits it, and a session killed before any of those (while the
 // coins still fly, or on a result page) finds the record at the next start and credits it then.
-// The wallet and the cleared record go out in the same file write, so the reward is paid exactly
-// once. Doubling happens only in the callback of the rewarded video this owner asks for; the
+// The wallet and the cleared record live in the same file and go out in the same write, so the
+// reward is paid exactly once; a credit therefore needs no write of its own (a kill before the
+// next write finds the record and the old balance, and credits it then). Doubling happens only in the callback of the rewarded video this owner asks for; the
 // doubled amount is recorded before anything shows it. Pages only ask (double, continue); the
 // coin cloud and the count-up only show amounts they are given.
 #include <cstdint>
@@ -65,8 +66,8 @@ public:
     // False when no video was asked for.
     bool RequestDouble(std::function<void(int)> onDoubled);
 
-    // Credits the pending reward, clears the record in the same save and reports it. Nothing
-    // pending: nothing happens and nothing is returned.
+    // Credits the pending reward, clears the record (written with the wallet by the next save)
+    // and reports it. Nothing pending: nothing happens and nothing is returned.
     std::optional<RunRewardCredit> Credit();
 
     // Credits a reward that an earlier session recorded and never credited (it was killed).

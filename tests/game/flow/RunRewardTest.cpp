@@ -41,6 +41,7 @@ TEST_F(RunRewardTest, AKilledSessionKeepsTheDecidedRewardAndPaysItOnce)
     for (const Case& c : {Case{"between the run's end and the result page", false, false, false, 0.3f},
                           Case{"on the result page", false, false, true, 1.5f},
                           Case{"with the coins in the air", false, true, true, 0.0f},
+                          Case{"with the coins in the air, killed outright", false, true, false, 0.0f},
                           Case{"after doubling on the result page", true, false, true, 0.0f}}) {
         SCOPED_TRACE(c.name);
         Boot();
@@ -73,9 +74,9 @@ TEST_F(RunRewardTest, AKilledSessionKeepsTheDecidedRewardAndPaysItOnce)
         LoadGame();
         EXPECT_EQ(Coins(), before + reward) << "the reward is in the wallet after the restart";
         EXPECT_EQ(Game()->RunReward(), 0);
-        if (c.continued) {
-            EXPECT_TRUE(log.credits.empty()) << "paid at continue already";
-        } else {
+        if (c.continued && c.paused) {
+            EXPECT_TRUE(log.credits.empty()) << "paid at continue, and the pause save wrote it";
+        } else if (!c.continued) {
             ASSERT_EQ(log.credits.size(), 1u);
             EXPECT_TRUE(log.credits[0].carriedOver);
             EXPECT_EQ(log.credits[0].doubled, c.doubled);
