@@ -139,7 +139,8 @@ public:
     int ProgressionLevelIndex() const { return progressionLevelIndex; }
     const LevelSetup* Setup() const { return setup; }
     RunPhase Phase() const { return phase; }
-    // Attempts aimed in this process, the current one included (numbers the credited rewards).
+    // The current attempt's number; every aim from the start screen counts one, across the level
+    // reloads of the process (the event log's "run").
     int Attempt() const { return attempt; }
     // The reward decided for the attempt and not yet credited (doubled once the video was watched).
     int RunReward() const { return reward.PendingAmount(); }
