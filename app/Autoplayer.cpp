@@ -121,6 +121,8 @@ double Autoplayer::Uniform(double min, double max)
 
 bool Autoplayer::WaitForStartScreen(double limit)
 {
+    // The reward is in the wallet before its coins fly; the player still taps once they landed,
+    // as a person does, which also keeps the pace (and so every seed's runs) as it was.
     return driver.WaitUntil(limit, [&] {
         GameController* game = GameController::Instance();
         PlayerController* player = Player();

@@ -36,7 +36,8 @@ public:
     // One attempt, from the start screen to the next start screen; false with `error` set when a
     // phase did not happen within its limit.
     bool PlayAttempt(int number, std::string& error);
-    // Until the start screen is shown, not animating, its coins landed and the player waits.
+    // Until the start screen is shown, not animating, its coins landed (a person's pace; the
+    // reward is credited before they fly) and the player waits.
     bool WaitForStartScreen(double limit);
 
     int Purchases() const { return purchases; }

@@ -61,11 +61,9 @@ void EventLog::Write(std::string_view event, const json& fields)
 
 void EventLog::Follow()
 {
-    GameController* current = GameController::Instance();
-    if (current != game.Get()) {
-        DetachGame();
-        if (current)
-            AttachGame(*current);
+    if (!runsFollowed) {
+        GameController::AddObserver(*this);
+        runsFollowed = true;
     }
     if (!currenciesFollowed && CurrencyController::IsInitialized()) {
         CurrencyController::SubscribeGlobalCallback(this, &EventLog::OnCurrencyChanged);
@@ -83,7 +81,9 @@ void EventLog::Follow()
 
 void EventLog::Detach()
 {
-    DetachGame();
+    if (runsFollowed)
+        GameController::RemoveObserver(*this);
+    runsFollowed = false;
     if (currenciesFollowed && CurrencyController::IsInitialized())
         CurrencyController::UnsubscribeGlobalCallback(this, &EventLog::OnCurrencyChanged);
     currenciesFollowed = false;
@@ -96,55 +96,36 @@ void EventLog::Detach()
     purchasesFollowed = false;
 }
 
-void EventLog::AttachGame(GameController& controller)
+void EventLog::OnAimStarted(int attempt)
 {
-    game = &controller;
-    controller.OnAimStarted.Add(this, &EventLog::OnAimStarted);
-    controller.OnLaunched.Add(this, &EventLog::OnLaunched);
-    controller.OnRunEnded.Add(this, &EventLog::OnRunEnded);
-    controller.OnLevelCompleted.Add(this, &EventLog::OnLevelCompleted);
-    controller.OnRunRestarted.Add(this, &EventLog::OnRunRestarted);
-}
-
-void EventLog::DetachGame()
-{
-    // A destroyed controller took its events with it.
-    if (GameController* controller = game.Get()) {
-        controller->OnAimStarted.RemoveAll(this);
-        controller->OnLaunched.RemoveAll(this);
-        controller->OnRunEnded.RemoveAll(this);
-        controller->OnLevelCompleted.RemoveAll(this);
-        controller->OnRunRestarted.RemoveAll(this);
-    }
-    game.Reset();
-}
-
-void EventLog::OnAimStarted()
-{
-    ++runNumber;
-    const GameController* controller = game.Get();
+    const GameController* controller = GameController::Instance();
     const Level* level = controller ? controller->ProgressionLevel() : nullptr;
-    Write("run_started", {{"level", level ? level->id : std::string()}, {"run", runNumber}});
+    Write("run_started", {{"level", level ? level->id : std::string()}, {"run", attempt}});
 }
 
-void EventLog::OnLaunched(Vector3 velocity)
+void EventLog::OnLaunched(int attempt, Vector3 velocity)
 {
-    Write("launched", {{"velocity", {velocity.x, velocity.y, velocity.z}}, {"speed", glm::length(velocity)}, {"run", runNumber}});
+    Write("launched", {{"velocity", {velocity.x, velocity.y, velocity.z}}, {"speed", glm::length(velocity)}, {"run", attempt}});
 }
 
-void EventLog::OnRunEnded(float distance, int reward)
+void EventLog::OnRunEnded(const RunOutcome& outcome)
 {
-    Write("run_finished", {{"distance", distance}, {"reward", reward}, {"run", runNumber}});
+    if (outcome.levelCompleted)
+        Write("level_completed",
+              {{"distance", outcome.distance}, {"time", outcome.time}, {"reward", outcome.reward}, {"run", outcome.attempt}});
+    else
+        Write("run_finished", {{"distance", outcome.distance}, {"reward", outcome.reward}, {"run", outcome.attempt}});
 }
 
-void EventLog::OnLevelCompleted(float distance, float time, int reward)
+void EventLog::OnRunRestarted(int attempt)
 {
-    Write("level_completed", {{"distance", distance}, {"time", time}, {"reward", reward}, {"run", runNumber}});
+    Write("run_restarted", {{"run", attempt}});
 }
 
-void EventLog::OnRunRestarted()
+void EventLog::OnRewardCredited(const RunRewardCredit& credit)
 {
-    Write("run_restarted", {{"run", runNumber}});
+    Write("run_rewarded",
+          {{"run", credit.attempt}, {"amount", credit.amount}, {"doubled", credit.doubled}, {"carried_over", credit.carriedOver}});
 }
 
 void EventLog::OnCurrencyChanged(Currency& currency, std::int32_t difference)

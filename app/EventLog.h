@@ -1,8 +1,8 @@
 #pragma once
 // The session's event log: one JSON object per line, {"t": game seconds, "event": name, ...},
-// flushed line by line so a crashed session keeps what happened up to the crash. It follows the
-// live game controller (a level change reloads the game scene and brings a new one), the wallet,
-// the shop and the save writer. docs/events.md lists every event and field.
+// flushed line by line so a crashed session keeps what happened up to the crash. It observes the
+// run cycle (whichever game controller is live), the wallet, the shop and the save writer.
+// docs/events.md lists every event and field.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,21 +10,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Object.h"
+#include "game/flow/IRunCycleObserver.h"
 #include "platform/math/MathTypes.h"
 
 namespace Kestova {
 
 class Currency;
-class GameController;
 class SaveController;
 struct UpgradePurchase;
 
-class EventLog {
+class EventLog : private IRunCycleObserver {
 public:
     // `clock` gives the "t" of every line (s of game time).
     explicit EventLog(std::function<double()> clock);
-    ~EventLog();
+    ~EventLog() override;
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
@@ -35,31 +34,28 @@ public:
     // Writes one line: `fields` (an object, or null) with "t" and "event" in front.
     void Write(std::string_view event, const nlohmann::ordered_json& fields);
 
-    // Subscribes to whatever exists now and is not followed yet: the current game controller, the
-    // wallet, the save manager; the shop's purchases from the first call. Call once per frame.
+    // Subscribes to whatever exists now and is not followed yet: the wallet, the save manager; the
+    // run cycle and the shop's purchases from the first call. Call once per frame.
     void Follow();
     // Removes every subscription that still exists (before the engine goes).
     void Detach();
 
 private:
-    void AttachGame(GameController& game);
-    void DetachGame();
-    void OnAimStarted();
-    void OnLaunched(Platform::Vector3 velocity);
-    void OnRunEnded(float distance, int reward);
-    void OnLevelCompleted(float distance, float time, int reward);
-    void OnRunRestarted();
+    void OnAimStarted(int attempt) override;
+    void OnLaunched(int attempt, Platform::Vector3 velocity) override;
+    void OnRunEnded(const RunOutcome& outcome) override;
+    void OnRunRestarted(int attempt) override;
+    void OnRewardCredited(const RunRewardCredit& credit) override;
     void OnCurrencyChanged(Currency& currency, std::int32_t difference);
     void OnFileWritten(const std::string& fileName);
     void OnPurchased(const UpgradePurchase& purchase);
 
     std::function<double()> clock;
     std::FILE* file = nullptr;
-    Platform::Ref<GameController> game;
+    bool runsFollowed = false;
     bool currenciesFollowed = false;
     SaveController* saveController = nullptr; // the one whose manager we are subscribed to
     bool purchasesFollowed = false;
-    int runNumber = 0; // attempts started in this session
 };
 
 } // namespace Kestova

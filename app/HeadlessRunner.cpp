@@ -50,7 +50,6 @@
 #include "persistence/SaveManager.h"
 #include "ui/pages/UILevelComplete.h"
 #include "ui/pages/UIRunResult.h"
-#include "ui/pages/UIStartScreen.h"
 
 namespace Kestova {
 
@@ -146,7 +145,7 @@ std::string RunLine(const PlayedRun& run)
     else
         what = fmt::format("{:.1f} m, reward {} coins", run.distance, run.reward);
     return fmt::format("run {}: {}{}, {} coins picked up, best {:.1f} m{}, wallet {} coins, {} gems", run.number, what,
-                       run.doubled ? " (doubled)" : "", run.coinsPickedUp, run.bestDistance, run.levelCompleted ? ", level complete" : "",
+                       run.doubled ? " (doubled)" : run.pending ? " (saved, paid out at quit)" : "", run.coinsPickedUp, run.bestDistance, run.levelCompleted ? ", level complete" : "",
                        CurrencyController::Get(CurrencyType::Coins), CurrencyController::Get(CurrencyType::Gems));
 }
 
@@ -167,8 +166,8 @@ bool SaveNow()
 }
 
 // A script may end right after a press that sets something going: a continued result page on its
-// way to the start screen, the reward's coins in the air, an interstitial. Let those finish, so
-// the save holds what the script won, as a person would see it land before closing the game.
+// way to the start screen, an interstitial. Let those finish, as a person would before closing the
+// game. The reward itself is in the save from the moment it was decided; its coins need not land.
 void SettleAfterScript(UiDriver& driver)
 {
     constexpr double SettleLimit = 30.0; // s of game time
@@ -180,8 +179,7 @@ void SettleAfterScript(UiDriver& driver)
                                        static_cast<UIResultPageBase*>(driver.FindPage<UILevelComplete>())})
             if (page && page->IsPageDisplayed() && page->IsContinued())
                 return false;
-        const UIStartScreen* start = driver.FindPage<UIStartScreen>();
-        return !start || start->PendingCloudReward() == 0;
+        return true;
     });
 }
 

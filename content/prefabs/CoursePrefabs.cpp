@@ -1,4 +1,5 @@
-// What stands on the course: the record wall, the end flag, and the decorative rocks and trees.
+// What stands on the course: the record wall, the end flag, the decorative rocks and trees, and
+// the invisible barriers that close a course at its edges.
 #include "content/prefabs/GamePrefabs.h"
 #include "content/prefabs/ModelParts.h"
 #include "content/prefabs/PrefabRegistry.h"
@@ -6,6 +7,7 @@
 #include "game/world/Flag.h"
 #include "game/world/RecordWall.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -49,12 +51,22 @@ void BuildTree(GameObject& root)
                 {0.0f, 2.9f, 0.0f});
 }
 
+// A unit block standing on its pivot, sized by the placement's scale: solid, not drawn, so a
+// course can be walled in where its ground ends without changing its look.
+void BuildBarrier(GameObject& root)
+{
+    auto* box = root.AddComponent<BoxCollider>();
+    box->SetSize({1.0f, 1.0f, 1.0f});
+    box->SetCenter({0.0f, 0.5f, 0.0f});
+}
+
 } // namespace
 
 void RegisterCourseModelPrefabs(PrefabRegistry& registry)
 {
     registry.Add({"Rock", &BuildRock});
     registry.Add({"Tree", &BuildTree});
+    registry.Add({"Barrier", &BuildBarrier});
 }
 
 void RegisterCoursePrefabs(PrefabRegistry& registry)

@@ -1,11 +1,14 @@
 #include "game/flow/GameController.h"
 
-// Sections: creation and level set-up | level scene | run preparation | aiming and launch |
+// Sections: creation and level set-up | level scene | the phase table | run preparation | aiming and launch |
 // player events | result, restart, level complete | helpers.
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -14,6 +17,7 @@
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
 #include "game/flow/GameData.h"
+#include "game/flow/IRunCycleObserver.h"
 #include "game/flow/LevelMusicController.h"
 #include "game/flow/LevelSceneController.h"
 #include "game/flow/LevelSelectionController.h"
@@ -29,8 +33,6 @@
 #include "game/launch/AimInput.h"
 #include "game/launch/LaunchRampBehavior.h"
 #include "game/launch/Launcher.h"
-#include "game/launch/SlingshotLauncher.h"
-#include "game/launch/TimingLauncher.h"
 #include "game/launch/TouchMoveInput.h"
 #include "game/player/PlayerController.h"
 #include "game/world/Flag.h"
@@ -88,12 +90,29 @@ T* ComponentOf(GameObject* object)
     return object ? object->GetComponent<T>() : nullptr;
 }
 
+std::vector<IRunCycleObserver*>& Observers()
+{
+    static std::vector<IRunCycleObserver*> observers;
+    return observers;
+}
+
+// Observers may remove themselves (or others) while being told: walk a copy.
+template <class F>
+void Notify(F&& tell)
+{
+    const std::vector<IRunCycleObserver*> snapshot = Observers();
+    for (IRunCycleObserver* observer : snapshot)
+        if (std::find(Observers().begin(), Observers().end(), observer) != Observers().end())
+            tell(*observer);
+}
+
 } // namespace
 
 GameController::GameController() = default;
 
 GameController::~GameController()
 {
+    reward.SetCreditListener({});
     resultTweenCase.Kill();
     launchTweenCase.Kill();
     musicTweenCase.Kill();
@@ -179,12 +198,22 @@ void GameController::Awake()
         page->OnBackPressed.Add(this, &GameController::CancelAim);
     if (IGamePage* page = uiGame.Get())
         page->OnRestartPressed.Add(this, &GameController::RestartRun);
-    if (IRunResultPage* page = uiRunResult.Get())
+    if (IRunResultPage* page = uiRunResult.Get()) {
         page->OnContinuePressed.Add(this, &GameController::OnRunResultContinuePressed);
-    if (ILevelCompletePage* page = uiLevelComplete.Get())
+        page->OnDoublePressed.Add(this, &GameController::OnDoublePressed);
+    }
+    if (ILevelCompletePage* page = uiLevelComplete.Get()) {
         page->OnContinuePressed.Add(this, &GameController::OnLevelCompleteContinuePressed);
+        page->OnDoublePressed.Add(this, &GameController::OnDoublePressed);
+    }
 
     isRunnable = progressionLevel && GameData::Data && setup && aimInput && launcher && character;
+
+    reward.SetCreditListener([](const RunRewardCredit& credit) {
+        Notify([&credit](IRunCycleObserver& o) { o.OnRewardCredited(credit); });
+    });
+    // A reward decided by a session that was killed before paying it out.
+    reward.CreditCarriedOver();
 }
 
 void GameController::SpawnLevelSetup()
@@ -272,10 +301,14 @@ void GameController::UnsubscribeAll()
         page->OnBackPressed.RemoveAll(this);
     if (IGamePage* page = uiGame.Get())
         page->OnRestartPressed.RemoveAll(this);
-    if (IRunResultPage* page = uiRunResult.Get())
+    if (IRunResultPage* page = uiRunResult.Get()) {
         page->OnContinuePressed.RemoveAll(this);
-    if (ILevelCompletePage* page = uiLevelComplete.Get())
+        page->OnDoublePressed.RemoveAll(this);
+    }
+    if (ILevelCompletePage* page = uiLevelComplete.Get()) {
         page->OnContinuePressed.RemoveAll(this);
+        page->OnDoublePressed.RemoveAll(this);
+    }
 }
 
 void GameController::OnDestroy()
@@ -295,6 +328,15 @@ void GameController::OnDestroy()
         instance = nullptr;
 }
 
+void GameController::OnApplicationQuit()
+{
+    // Quitting pays out what the run earned; a kill leaves it to the saved record.
+    if (reward.HasPending()) {
+        CreditReward();
+        SaveController::Save(false, true);
+    }
+}
+
 void GameController::Start()
 {
     // The wait for open popups of the page framework has no effect of its own here: its
@@ -310,7 +352,7 @@ void GameController::Start()
 void GameController::Update()
 {
     PlayerController* player = character.Get();
-    if (!player || isLevelCompleted || player->State() != CharacterState::Launched)
+    if (phase != RunPhase::Running || !player || player->State() != CharacterState::Launched)
         return;
     topSpeed = std::max(topSpeed, player->Speed());
     if (!runHud)
@@ -379,6 +421,94 @@ void GameController::ResolveLevelSceneController(Scene& scene)
     }
 }
 
+// ---- the phase table ----
+
+namespace {
+
+using PhaseSet = std::uint16_t;
+
+constexpr PhaseSet Of(std::initializer_list<RunPhase> phases)
+{
+    PhaseSet set = 0;
+    for (RunPhase p : phases)
+        set = static_cast<PhaseSet>(set | (1u << static_cast<unsigned>(p)));
+    return set;
+}
+
+constexpr PhaseSet AnyPhase = static_cast<PhaseSet>((1u << static_cast<unsigned>(RunPhase::Count)) - 1u);
+
+// Which phases take each input; an input outside its phases is ignored (the player's run events
+// still take the steering away, whatever the phase).
+constexpr PhaseSet AcceptedIn[static_cast<std::size_t>(RunInput::Count)] = {
+    /* TapToStart */ Of({RunPhase::StartScreen}),
+    /* BackPressed */ Of({RunPhase::Aiming, RunPhase::LaunchAnimation}),
+    /* AimDragChanged */ AnyPhase,
+    /* AimChanged */ Of({RunPhase::Aiming, RunPhase::LaunchAnimation}),
+    /* AimReleased */ Of({RunPhase::Aiming}),
+    /* Launch */ Of({RunPhase::Aiming, RunPhase::LaunchAnimation}),
+    /* PullCompleted */ Of({RunPhase::LaunchAnimation}),
+    /* VisualChanged */ Of({RunPhase::Loading, RunPhase::StartScreen}),
+    /* Crashed */ Of({RunPhase::Running}),
+    /* Splashed */ Of({RunPhase::Running}),
+    /* RunFinished */ Of({RunPhase::Running}),
+    /* FinishReached */ Of({RunPhase::Running}),
+    /* ResultDue */ Of({RunPhase::Ending}),
+    /* RestartPressed */ Of({RunPhase::Running, RunPhase::Ending, RunPhase::Result, RunPhase::LevelComplete}),
+    /* DoublePressed */ Of({RunPhase::Result, RunPhase::LevelComplete}),
+    /* ContinuePressed */ Of({RunPhase::Result}),
+    /* LevelContinuePressed */ Of({RunPhase::LevelComplete}),
+    /* OverlayShown */ Of({RunPhase::Transition}),
+};
+
+} // namespace
+
+const char* RunPhaseName(RunPhase phase)
+{
+    switch (phase) {
+    case RunPhase::Loading: return "Loading";
+    case RunPhase::StartScreen: return "StartScreen";
+    case RunPhase::Aiming: return "Aiming";
+    case RunPhase::LaunchAnimation: return "LaunchAnimation";
+    case RunPhase::Running: return "Running";
+    case RunPhase::Ending: return "Ending";
+    case RunPhase::Result: return "Result";
+    case RunPhase::LevelComplete: return "LevelComplete";
+    case RunPhase::Transition: return "Transition";
+    case RunPhase::Count: break;
+    }
+    return "?";
+}
+
+bool GameController::Accepts(RunPhase phase, RunInput input)
+{
+    if (phase >= RunPhase::Count || input >= RunInput::Count)
+        return false;
+    return (AcceptedIn[static_cast<std::size_t>(input)] & (1u << static_cast<unsigned>(phase))) != 0;
+}
+
+void GameController::AddObserver(IRunCycleObserver& observer)
+{
+    std::vector<IRunCycleObserver*>& list = Observers();
+    if (std::find(list.begin(), list.end(), &observer) == list.end())
+        list.push_back(&observer);
+}
+
+void GameController::RemoveObserver(IRunCycleObserver& observer)
+{
+    std::vector<IRunCycleObserver*>& list = Observers();
+    list.erase(std::remove(list.begin(), list.end(), &observer), list.end());
+}
+
+void GameController::Enter(RunPhase next)
+{
+    // A timed step belongs to the phase that started it: it never fires into another one.
+    if (phase == RunPhase::LaunchAnimation && next != RunPhase::LaunchAnimation)
+        launchTweenCase.Kill();
+    if (phase == RunPhase::Ending && next != RunPhase::Ending)
+        resultTweenCase.Kill();
+    phase = next;
+}
+
 // ---- run preparation ----
 
 void GameController::PrepareRun()
@@ -388,10 +518,9 @@ void GameController::PrepareRun()
     PlayerController* player = character.Get();
     if (!player)
         return;
-    // A pending result page or launch never fires into the new attempt.
-    resultTweenCase.Kill();
-    launchTweenCase.Kill();
-    resultOffered = false;
+    // A new attempt never starts with the last one's reward still unpaid.
+    CreditReward();
+    Enter(RunPhase::StartScreen);
 
     RunStateController::ResetRun();
     RunCoinsController::ResetRun();
@@ -426,8 +555,7 @@ void GameController::PrepareRun()
 
     Kestova::Launcher* l = launcher.Get();
     l->transform().SetPositionAndRotation(anchorPosition, anchorRotation);
-    if (auto* slingshot = dynamic_cast<SlingshotLauncher*>(l))
-        slingshot->Load(player->RopePoint());
+    l->Load(player->RopePoint());
 
     if (IStartScreenPage* page = uiStartScreen.Get())
         page->ResetUpgradeGemOffers();
@@ -448,7 +576,7 @@ void GameController::PrepareRun()
     musicTweenCase = TweenService::NextFrame([this] {
         musicTweenCase = TweenService::NextFrame([this] { PlayLevelMusic(); });
     });
-    OnRunPrepared.Invoke();
+    Notify([](IRunCycleObserver& o) { o.OnRunPrepared(); });
 }
 
 void GameController::PlayLevelMusic()
@@ -463,8 +591,10 @@ void GameController::BeginAimPhase()
 {
     PlayerController* player = character.Get();
     Kestova::AimInput* input = aimInput.Get();
-    if (!isRunnable || !isLevelReady || !player || !input || player->State() != CharacterState::Idle)
+    if (!Takes(RunInput::TapToStart) || !player || !input)
         return;
+    Enter(RunPhase::Aiming);
+    attempt = ++attemptCount;
     player->BeginAim();
     HidePageOf(uiStartScreen.Page());
     ShowPageOf(uiLaunch.Page());
@@ -472,15 +602,15 @@ void GameController::BeginAimPhase()
         page->SetPullIndicatorActive(input->Type() == AimInputType::Drag);
     CameraController::SetState(CameraState::Aim);
     input->SetEnabled(true);
-    OnAimStarted.Invoke();
+    Notify([this](IRunCycleObserver& o) { o.OnAimStarted(attempt); });
 }
 
 void GameController::CancelAim()
 {
-    launchTweenCase.Kill();
     PlayerController* player = character.Get();
-    if (!isRunnable || !player || player->State() != CharacterState::Aiming)
+    if (!Takes(RunInput::BackPressed) || !player)
         return;
+    Enter(RunPhase::StartScreen);
     player->CancelAim();
     HidePageOf(uiLaunch.Page());
     ShowPageOf(uiStartScreen.Page());
@@ -489,6 +619,8 @@ void GameController::CancelAim()
 
 void GameController::OnAimDragStateChanged(bool isDragging)
 {
+    if (!Accepts(phase, RunInput::AimDragChanged))
+        return;
     if (ILaunchPage* page = uiLaunch.Get())
         page->SetChromeVisible(!isDragging);
 }
@@ -496,32 +628,32 @@ void GameController::OnAimDragStateChanged(bool isDragging)
 void GameController::OnAimChanged(float tension, float angle, float side)
 {
     PlayerController* player = character.Get();
-    if (!isRunnable || !player || player->State() != CharacterState::Aiming)
+    Kestova::Launcher* l = launcher.Get();
+    if (!Takes(RunInput::AimChanged) || !player || !l)
         return;
     if (ILaunchPage* page = uiLaunch.Get())
         page->SetPull(tension);
-    if (auto* slingshot = dynamic_cast<SlingshotLauncher*>(launcher.Get())) {
-        slingshot->SetAim(tension, angle, side);
-        player->SetAimPull(slingshot->PullOffset(), slingshot->AimRotation());
-    }
+    l->SetAim(tension, angle, side);
+    if (l->HoldsPlayer())
+        player->SetAimPull(l->PullOffset(), l->AimRotation());
 }
 
 bool GameController::IsLaunchAnimated() const
 {
     const Kestova::AimInput* input = aimInput.Get();
-    return setup && setup->playLaunchAnimation && input && input->Type() == AimInputType::Timing &&
-           dynamic_cast<const SlingshotLauncher*>(launcher.Get()) != nullptr;
+    const Kestova::Launcher* l = launcher.Get();
+    return setup && setup->playLaunchAnimation && input && input->Type() == AimInputType::Timing && l && l->HoldsPlayer();
 }
 
 void GameController::OnAimReleased(float tension, float angle, float side)
 {
-    PlayerController* player = character.Get();
-    if (!isRunnable || !player || player->State() != CharacterState::Aiming || launchTweenCase.IsActive())
+    if (!Takes(RunInput::AimReleased) || !character)
         return;
     if (!IsLaunchAnimated()) {
         Launch(tension, angle, side);
         return;
     }
+    Enter(RunPhase::LaunchAnimation);
     launchPower = tension;
     if (ILaunchPage* page = uiLaunch.Get())
         page->SetChromeVisible(false);
@@ -538,22 +670,19 @@ void GameController::OnLaunchPullStep(float tension)
 
 void GameController::OnLaunchPullCompleted()
 {
-    Launch(launchPower, launchPower, 0.0f);
+    if (Takes(RunInput::PullCompleted))
+        Launch(launchPower, launchPower, 0.0f);
 }
 
 void GameController::Launch(float tension, float angle, float side)
 {
     PlayerController* player = character.Get();
     Kestova::Launcher* l = launcher.Get();
-    if (!isRunnable || !player || !l || player->State() != CharacterState::Aiming)
+    if (!Takes(RunInput::Launch) || !player || !l)
         return;
-    launchTweenCase.Kill();
-    if (auto* slingshot = dynamic_cast<SlingshotLauncher*>(l)) {
-        slingshot->SetAim(tension, angle, side);
-        slingshot->Release();
-    } else if (auto* timing = dynamic_cast<TimingLauncher*>(l)) {
-        timing->SetPower(Mathf::Clamp01(tension));
-    }
+    Enter(RunPhase::Running);
+    l->SetAim(tension, angle, side);
+    l->Release();
     const Vector3 velocity = l->GetLaunchVelocity();
     player->Launch(velocity);
     SetMoveInputEnabled(true);
@@ -563,7 +692,7 @@ void GameController::Launch(float tension, float angle, float side)
     HidePageOf(uiLaunch.Page());
     ShowPageOf(uiGame.Page());
     CameraController::SetState(CameraState::Run);
-    OnLaunched.Invoke(velocity);
+    Notify([this, velocity](IRunCycleObserver& o) { o.OnLaunched(attempt, velocity); });
 }
 
 // ---- player events ----
@@ -571,25 +700,26 @@ void GameController::Launch(float tension, float angle, float side)
 void GameController::OnCharacterVisualChanged()
 {
     PlayerController* player = character.Get();
-    if (!player || player->State() != CharacterState::Idle)
+    Kestova::Launcher* l = launcher.Get();
+    // A new vehicle look may move the rope point; during the aim or the run the sling stays.
+    if (!Accepts(phase, RunInput::VisualChanged) || !player || !l || player->State() != CharacterState::Idle)
         return;
-    if (auto* slingshot = dynamic_cast<SlingshotLauncher*>(launcher.Get()))
-        slingshot->Load(player->RopePoint());
+    l->Load(player->RopePoint());
 }
 
 void GameController::OnCharacterCrashed()
 {
     SetMoveInputEnabled(false);
-    if (isLevelCompleted)
+    PlayerController* player = character.Get();
+    if (!Takes(RunInput::Crashed) || !player)
         return;
-    if (PlayerController* player = character.Get())
-        CameraController::SetRunTarget(player->CrashCameraTarget());
+    CameraController::SetRunTarget(player->CrashCameraTarget());
 }
 
 void GameController::OnCharacterSplashed(Vector3 position)
 {
     SetMoveInputEnabled(false);
-    if (isLevelCompleted)
+    if (!Takes(RunInput::Splashed))
         return;
     CameraController::FreezeRun();
     ParticleService::Play(WaterSplashParticle, position);
@@ -601,31 +731,36 @@ void GameController::OnRunFinished()
 {
     SetMoveInputEnabled(false);
     PlayerController* player = character.Get();
-    if (isLevelCompleted || !player)
+    if (!Takes(RunInput::RunFinished) || !player)
         return;
+    Enter(RunPhase::Ending);
     runDistance = player->DistanceTraveled();
-    runReward = ComputeRunReward(runDistance);
+    const int decided = ComputeRunReward(runDistance);
+    // The record first: the reward's write then carries it too.
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
+    reward.Decide(attempt, decided);
     if (Kestova::Flag* f = flag.Get())
         f->Show(player->RunEndPosition(), player->CourseForward());
-    resultTweenCase.Kill();
     resultTweenCase = TweenService::DelayedCall(RunResultDelay, [this] { ShowRunResult(); }, false);
-    OnRunEnded.Invoke(runDistance, runReward);
+    const RunOutcome outcome{attempt, runDistance, 0.0f, decided, false};
+    Notify([&outcome](IRunCycleObserver& o) { o.OnRunEnded(outcome); });
 }
 
 void GameController::OnFinishReached(Vector3)
 {
     PlayerController* player = character.Get();
-    if (isLevelCompleted || !player)
+    if (!Takes(RunInput::FinishReached) || !player)
         return;
+    Enter(RunPhase::Ending);
     isLevelCompleted = true;
     SetMoveInputEnabled(false);
     runDistance = player->DistanceTraveled();
     runTime = Time::time() - launchTime;
-    runReward = ComputeRunReward(runDistance);
+    const int decided = ComputeRunReward(runDistance);
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
+    reward.Decide(attempt, decided);
     CameraController::FreezeRun();
     SpeedFeedbackController::Stop();
     HidePageOf(uiGame.Page());
@@ -633,84 +768,102 @@ void GameController::OnFinishReached(Vector3)
     const Vector3 at = (focus ? focus->position() : player->transform().position()) + Vector3(0.0f, ConfettiHeight, 0.0f);
     ParticleService::Play(ConfettiParticle, at);
     SoundService::PlaySound(LevelCompleteSound, 1.0f);
-    resultTweenCase.Kill();
     resultTweenCase = TweenService::DelayedCall(LevelCompleteDelay, [this] { ShowLevelComplete(); }, false);
-    OnLevelCompleted.Invoke(runDistance, runTime, runReward);
+    const RunOutcome outcome{attempt, runDistance, runTime, decided, true};
+    Notify([&outcome](IRunCycleObserver& o) { o.OnRunEnded(outcome); });
 }
 
 // ---- result, restart, level complete ----
 
 void GameController::ShowRunResult()
 {
+    if (!Takes(RunInput::ResultDue) || isLevelCompleted)
+        return;
+    Enter(RunPhase::Result);
     HidePageOf(uiGame.Page());
     if (IRunResultPage* page = uiRunResult.Get())
-        page->SetResult(runDistance, runReward);
+        page->SetResult(runDistance, reward.PendingAmount());
     ShowPageOf(uiRunResult.Page());
-    resultOffered = true;
 }
 
-void GameController::OnRunResultContinuePressed(int reward)
+void GameController::OnDoublePressed()
 {
-    // Only the offer of the page shown: a result already taken by a restart credits nothing.
-    if (transitionPending || !resultOffered)
+    if (!Takes(RunInput::DoublePressed))
         return;
-    transitionPending = true;
-    resultOffered = false;
-    runReward = reward;
+    Ref<GameController> self(this);
+    reward.RequestDouble([self](int amount) {
+        if (GameController* controller = self.Get())
+            controller->OnRewardDoubled(amount);
+    });
+}
+
+void GameController::OnRewardDoubled(int amount)
+{
+    // The doubled amount is saved already; the page only counts up to it.
+    if (phase == RunPhase::Result) {
+        if (IRunResultPage* page = uiRunResult.Get())
+            page->ShowDoubledReward(amount);
+    } else if (phase == RunPhase::LevelComplete) {
+        if (ILevelCompletePage* page = uiLevelComplete.Get())
+            page->ShowDoubledReward(amount);
+    }
+}
+
+void GameController::OnRunResultContinuePressed()
+{
+    if (!Takes(RunInput::ContinuePressed))
+        return;
+    Enter(RunPhase::Transition);
+    CreditReward();
     ShowOverlayThen(&GameController::OnResetOverlayShown);
 }
 
 void GameController::OnResetOverlayShown()
 {
-    transitionPending = false;
+    if (!Takes(RunInput::OverlayShown))
+        return;
+    const int flown = runCredited;
+    runCredited = 0;
     HidePageOf(uiRunResult.Page());
     PrepareRun();
     if (Overlay::Instance())
         Overlay::Hide(ResetOverlayFadeDuration);
-    if (IStartScreenPage* page = uiStartScreen.Get()) {
-        page->PlayCoinsCloud(runReward);
-    } else if (runReward > 0) {
-        // Without the start screen's coin cloud the reward would be lost: credit it here.
-        CurrencyController::Add(CurrencyType::Coins, runReward, "");
-        SaveController::Save(false, true);
-    }
-    runReward = 0;
+    // The coins are in the wallet already: the cloud only shows them landing on the counter.
+    if (IStartScreenPage* page = uiStartScreen.Get())
+        page->PlayCoinsCloud(flown);
 }
 
 void GameController::RestartRun()
 {
-    if (!isRunnable)
+    if (!Takes(RunInput::RestartPressed))
         return;
-    resultTweenCase.Kill();
-    launchTweenCase.Kill();
-    if (runReward > 0) {
-        CurrencyController::Add(CurrencyType::Coins, runReward, "");
-        runReward = 0;
-        SaveController::Save(false, true);
-    }
+    CreditReward();
+    Enter(RunPhase::StartScreen);
     HidePageOf(uiGame.Page());
     // A restart called once a result page is up takes its reward: the page goes with it.
     HidePageOf(uiRunResult.Page());
     HidePageOf(uiLevelComplete.Page());
     PrepareRun();
-    OnRunRestarted.Invoke();
+    Notify([this](IRunCycleObserver& o) { o.OnRunRestarted(attempt); });
 }
 
 void GameController::ShowLevelComplete()
 {
+    if (!Takes(RunInput::ResultDue) || !isLevelCompleted)
+        return;
+    Enter(RunPhase::LevelComplete);
     if (ILevelCompletePage* page = uiLevelComplete.Get())
-        page->SetResult(runDistance, runTime, topSpeed, RunCoinsController::DisplayAmount(), runReward);
+        page->SetResult(runDistance, runTime, topSpeed, RunCoinsController::DisplayAmount(), reward.PendingAmount());
     ShowPageOf(uiLevelComplete.Page());
 }
 
-void GameController::OnLevelCompleteContinuePressed(int reward)
+void GameController::OnLevelCompleteContinuePressed()
 {
-    if (transitionPending || !isLevelCompleted || !levelsDatabase || levelsDatabase->Count() == 0)
+    if (!Takes(RunInput::LevelContinuePressed) || !levelsDatabase || levelsDatabase->Count() == 0)
         return;
-    transitionPending = true;
-    if (reward > 0)
-        CurrencyController::Add(CurrencyType::Coins, reward, "");
-    runReward = 0;
+    Enter(RunPhase::Transition);
+    CreditReward();
+    runCredited = 0;
     const int next = levelsDatabase->IsLevelExists(progressionLevelIndex + 1) ? progressionLevelIndex + 1 : 0;
     if (const Level* level = levelsDatabase->levels[static_cast<std::size_t>(next)].get())
         LevelSelectionController::SetSelectedLevelId(level->id);
@@ -719,11 +872,19 @@ void GameController::OnLevelCompleteContinuePressed(int reward)
 
 void GameController::OnNextLevelOverlayShown()
 {
+    if (!Takes(RunInput::OverlayShown))
+        return;
     SaveController::Save(false, true);
     Engine* engine = Engine::Current();
     Scene* scene = gameObject().scene();
     if (engine && scene)
         engine->Scenes().LoadScene(scene->GetBuildIndex(), LoadSceneMode::Single);
+}
+
+void GameController::CreditReward()
+{
+    if (std::optional<RunRewardCredit> credit = reward.Credit())
+        runCredited = credit->amount;
 }
 
 // ---- helpers ----

@@ -2,7 +2,11 @@
 // The orchestrator of the game scene: picks the level, builds its launch set-up, loads the
 // level's own scene beside the game scene, spawns the player and drives every attempt through
 // start screen, aiming, launch, run, run ending and result, or finish and level complete. It is
-// the only place where a run's reward is computed and credited.
+// the only place where a run's reward is computed; its RunRewardController holds and credits it.
+//
+// The run cycle is an explicit state machine: `phase` is set only by Enter, and every handler
+// first asks the table of accepted inputs (Accepts) whether the current phase takes it. Leaving a
+// phase cancels the timed step that belongs to it (the pull animation, the delayed result page).
 //
 // A controller that found no level list, no game data, no level set-up, no aim input of the
 // set-up's type or no player/launcher in the set-up logs why once at creation and is "not
@@ -16,6 +20,8 @@
 #include "game/flow/GamePageLookup.h"
 #include "game/flow/GamePages.h"
 #include "game/core/ISceneSavingReceiver.h"
+#include "game/flow/RunPhase.h"
+#include "game/flow/RunRewardController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
@@ -30,6 +36,7 @@ namespace Kestova {
 
 class AimInput;
 class Flag;
+class IRunCycleObserver;
 class Launcher;
 class LaunchRampBehavior;
 class LevelSceneController;
@@ -61,14 +68,13 @@ public:
     TouchMoveInput* moveInput = nullptr;
     IRunHud* runHud = nullptr;
 
-    // What happened, for observers outside the run cycle (the session's event log, tests). They
-    // fire after the step is done and live as long as the controller.
-    Platform::Event<> OnAimStarted;                    // the player left the start screen to aim
-    Platform::Event<Platform::Vector3> OnLaunched;     // launch velocity, m/s
-    Platform::Event<float, int> OnRunEnded;            // distance m, reward not yet credited
-    Platform::Event<float, float, int> OnLevelCompleted; // distance m, time s, reward not yet credited
-    Platform::Event<> OnRunRestarted;                  // restart from the game page or a result
-    Platform::Event<> OnRunPrepared;                   // the next attempt waits on the start screen
+    // Observers of every live controller (one list for the process, IRunCycleObserver.h). An
+    // observer removes itself before it goes.
+    static void AddObserver(IRunCycleObserver& observer);
+    static void RemoveObserver(IRunCycleObserver& observer);
+
+    // Whether `phase` takes `input`: the run cycle's table.
+    static bool Accepts(RunPhase phase, RunInput input);
 
     GameController();
     ~GameController() override;
@@ -79,6 +85,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
     // Run cycle.
     void PrepareRun();
@@ -100,12 +107,14 @@ public:
     void OnFinishReached(Platform::Vector3 crossPoint);
 
     void ShowRunResult();
-    void OnRunResultContinuePressed(int reward);
+    void OnRunResultContinuePressed();
     void OnResetOverlayShown();
     void RestartRun();
     void ShowLevelComplete();
-    void OnLevelCompleteContinuePressed(int reward);
+    void OnLevelCompleteContinuePressed();
     void OnNextLevelOverlayShown();
+    // A result page asks to double the reward: the controller shows the rewarded video.
+    void OnDoublePressed();
 
     void PlayLevelMusic();
     void SpawnLevelSetup();
@@ -129,7 +138,13 @@ public:
     const Level* ProgressionLevel() const { return progressionLevel; }
     int ProgressionLevelIndex() const { return progressionLevelIndex; }
     const LevelSetup* Setup() const { return setup; }
-    int RunReward() const { return runReward; }
+    RunPhase Phase() const { return phase; }
+    // The current attempt's number; every aim from the start screen counts one, across the level
+    // reloads of the process (the event log's "run").
+    int Attempt() const { return attempt; }
+    // The reward decided for the attempt and not yet credited (doubled once the video was watched).
+    int RunReward() const { return reward.PendingAmount(); }
+    const RunRewardController& Reward() const { return reward; }
     float RunDistance() const { return runDistance; }
     float RunTime() const { return runTime; }
     float TopSpeed() const { return topSpeed; }
@@ -142,6 +157,10 @@ public:
     static int ComputeRunReward(float distance);
 
 private:
+    void Enter(RunPhase next);
+    bool Takes(RunInput input) const { return isRunnable && Accepts(phase, input); }
+    void CreditReward();
+    void OnRewardDoubled(int amount);
     void SubscribeCharacter();
     void UnsubscribeAll();
     void FetchPages();
@@ -165,8 +184,10 @@ private:
     bool hasStarted = false;
     bool isRunnable = false;
     bool sceneLoadSubscribed = false;
-    bool transitionPending = false; // an overlay transition is on its way: continue is taken once
-    bool resultOffered = false;     // the run result page offers this attempt's reward
+    RunPhase phase = RunPhase::Loading;
+    int attempt = 0; // the current attempt's number
+    static inline int attemptCount = 0; // attempts aimed in this process, across level reloads
+    RunRewardController reward;
 
     PageLink<IStartScreenPage> uiStartScreen;
     PageLink<ILaunchPage> uiLaunch;
@@ -176,7 +197,7 @@ private:
     PageLink<IProgressionPage> uiProgression;
 
     float runDistance = 0.0f;  // m
-    int runReward = 0;         // coins not yet credited
+    int runCredited = 0;       // coins of the last credit, flown to the counter after a continue
     bool isLevelCompleted = false;
     float launchTime = 0.0f;   // s, engine time
     float runTime = 0.0f;      // s

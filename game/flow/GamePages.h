@@ -15,7 +15,8 @@ public:
     Platform::Event<> OnTapToStart;
     // A new visit: gem offers for upgrades start over.
     virtual void ResetUpgradeGemOffers() = 0;
-    // Flies `reward` coins to the coin counter and credits them on arrival; 0 does nothing.
+    // Shows `reward` coins, credited already, flying to the coin counter; the counter holds them
+    // back until they land. 0 does nothing.
     virtual void PlayCoinsCloud(int reward) = 0;
 };
 
@@ -37,18 +38,26 @@ public:
     Platform::Event<> OnRestartPressed;
 };
 
-class IRunResultPage {
+// What both result pages share. They show amounts they are given and send intents only: the
+// controller owns the reward, shows the rewarded video and credits the reward.
+class IRewardOfferPage {
 public:
-    virtual ~IRunResultPage() = default;
-    // The final reward, doubled when the player watched the reward video.
-    Platform::Event<int> OnContinuePressed;
+    virtual ~IRewardOfferPage() = default;
+    // The player asks to double the reward with a rewarded video.
+    Platform::Event<> OnDoublePressed;
+    // The player goes on (after the interstitial, shown or not).
+    Platform::Event<> OnContinuePressed;
+    // The video was watched: the reward is now `doubledReward` (saved already); count up to it.
+    virtual void ShowDoubledReward(int doubledReward) = 0;
+};
+
+class IRunResultPage : public IRewardOfferPage {
+public:
     virtual void SetResult(float distance, int reward) = 0;
 };
 
-class ILevelCompletePage {
+class ILevelCompletePage : public IRewardOfferPage {
 public:
-    virtual ~ILevelCompletePage() = default;
-    Platform::Event<int> OnContinuePressed;
     // distance m, time s, topSpeed m/s, coins picked up in the run, reward not yet credited.
     virtual void SetResult(float distance, float time, float topSpeed, int coins, int reward) = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CullingGroup.h"
 #include "platform/render/Renderer.h"
@@ -126,6 +127,7 @@ void LevelSceneController::Update()
     if (!player)
         return;
     UpdateChunksFor(player->transform().position().z);
+    CheckCourseBounds(*player);
     // The breakable props' physics check while the player flies belongs to the track props piece.
 }
 
@@ -174,6 +176,49 @@ void LevelSceneController::BakeLevelExtent(const std::vector<Platform::GameObjec
             levelMinZ = std::min(levelMinZ, b.min().z);
             levelMaxZ = std::max(levelMaxZ, b.max().z);
         }
+}
+
+void LevelSceneController::MeasureCourse()
+{
+    // Colliders have their world boxes once the physics world holds them, so this waits for the
+    // first frame instead of the bake.
+    courseMeasured = true;
+    hasCourse = false;
+    Platform::Scene* scene = OwnScene();
+    if (!scene)
+        return;
+    for (Platform::GameObject* root : scene->GetRootGameObjects())
+        for (Platform::Collider* collider : root->GetComponentsInChildren<Platform::Collider>(false)) {
+            if (collider->isTrigger())
+                continue;
+            const Platform::Bounds b = collider->bounds();
+            if (b.extents == Platform::Vector3(0.0f) && b.center == Platform::Vector3(0.0f))
+                continue; // not in a physics world
+            courseMin = hasCourse ? glm::min(courseMin, b.min()) : b.min();
+            courseMax = hasCourse ? glm::max(courseMax, b.max()) : b.max();
+            hasCourse = true;
+        }
+}
+
+bool LevelSceneController::IsWithinCourse(Platform::Vector3 point)
+{
+    if (!courseMeasured)
+        MeasureCourse();
+    if (!hasCourse)
+        return true;
+    const float side = courseSideMargin;
+    // Written so that a NaN position counts as off the course.
+    const bool inside = point.y >= courseMin.y - courseFallMargin && point.x >= courseMin.x - side &&
+                        point.x <= courseMax.x + side && point.z >= courseMin.z - side && point.z <= courseMax.z + side;
+    return inside;
+}
+
+void LevelSceneController::CheckCourseBounds(PlayerController& player)
+{
+    if (player.State() != CharacterState::Launched)
+        return;
+    if (!IsWithinCourse(player.transform().position()))
+        player.Fail();
 }
 
 void LevelSceneController::OnDestroy()

@@ -14,6 +14,7 @@
 #include "game/core/ISceneSavingReceiver.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
 
 namespace Platform {
 class Component;
@@ -28,6 +29,7 @@ namespace Kestova {
 
 class StartPoint;
 class FinishPoint;
+class PlayerController;
 
 class LevelSceneController : public Platform::Behaviour, public ISceneSavingReceiver {
 public:
@@ -47,6 +49,8 @@ public:
     bool useSceneEnvironment = false;    // make this scene the active one at Init
     float smallPropCullDistance = 150.0f; // m from the camera beyond which small props are not drawn
     float smallPropMaxExtent = 4.0f;     // m, largest half-size length of a prop that counts as small
+    float courseFallMargin = 10.0f;      // m below the course's lowest solid point where a run fails
+    float courseSideMargin = 10.0f;      // m beyond the course's solid extent, sideways or lengthways
 
     // Baked by OnSceneSaving.
     StartPoint* startPoint = nullptr;
@@ -68,6 +72,12 @@ public:
     int ChunkIndexOf(float z) const;
     // The per-frame chunk step for a player at world Z (Update feeds it the player's position).
     void UpdateChunksFor(float playerZ);
+    // Whether a point is still on the course: not below its lowest solid point by more than
+    // courseFallMargin nor beyond its solid extent by more than courseSideMargin. A course without
+    // solid ground keeps everything. Measured once, from the level scene's colliders.
+    bool IsWithinCourse(Platform::Vector3 point);
+    // Fails a launched player that left the course, so a run never falls for ever.
+    void CheckCourseBounds(PlayerController& player);
 
     void OnSceneSaving() override;
     void Bake();
@@ -87,9 +97,13 @@ private:
     void ReleasePropCulling();
     Platform::Scene* OwnScene() const;
     void BakeLevelExtent(const std::vector<Platform::GameObject*>& roots);
+    void MeasureCourse();
 
     int currentChunkIndex = NoChunk;
     bool cullingSetUp = false;
+    bool courseMeasured = false;
+    bool hasCourse = false;
+    Platform::Vector3 courseMin{0.0f}, courseMax{0.0f}; // m, world box of the solid colliders
     std::vector<ISceneSaveObject*> sceneSaveObjects;
     std::vector<Platform::Ref<Platform::Component>> saveObjectOwners; // parallel guards
     std::shared_ptr<Platform::CullingGroup> propCulling; // shared: the type stays out of this header

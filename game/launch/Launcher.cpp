@@ -40,6 +40,11 @@ void Launcher::Start()
     ApplyUpgradeVisual();
 }
 
+Platform::Quaternion Launcher::AimRotation() const
+{
+    return transform().rotation();
+}
+
 Platform::Transform* Launcher::FocusPoint()
 {
     return visualRoot ? visualRoot : &transform();

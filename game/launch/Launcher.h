@@ -16,6 +16,8 @@ class Transform;
 
 namespace Kestova {
 
+class RopePointBehavior;
+
 class Launcher : public Platform::Behaviour, public IUpgradeVisualTarget {
 public:
     Platform::Transform* muzzle = nullptr;       // launch point when set
@@ -34,8 +36,20 @@ public:
     void SetPermanentVisual(const Platform::Prefab& prefab) override;
     std::vector<Platform::Transform*> UpgradeFxPoints() override { return {}; }
     std::vector<Platform::Transform*> UpgradeScaleTargets() override;
+    // What the game controller drives, the same for every kind. Per attempt: Load with the
+    // player's rope point, SetAim whenever the aim changes (tension or power 0..1, angle 0..1,
+    // side -1..1), SetAim once more and Release at the launch, then GetLaunchVelocity.
+    virtual void Load(RopePointBehavior* /*target*/) {}
+    virtual void SetAim(float tension01, float angle01, float side) = 0;
+    // The aim is let go; GetLaunchVelocity keeps reading the released aim.
+    virtual void Release() {}
     // World space, m/s.
     virtual Platform::Vector3 GetLaunchVelocity() const = 0;
+    // The player sits in the launcher while aiming, drawn back by PullOffset along AimRotation;
+    // only such a launcher can draw itself back before a timed launch.
+    virtual bool HoldsPlayer() const { return false; }
+    virtual Platform::Vector3 PullOffset() const { return Platform::Vector3(0.0f); }
+    virtual Platform::Quaternion AimRotation() const;
 
     void Awake() override;
     void OnDestroy() override;

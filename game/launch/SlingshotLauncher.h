@@ -58,14 +58,15 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-    void Load(RopePointBehavior* target);
-    void SetAim(float tension01, float angle01, float side);
-    void Release();
+    void Load(RopePointBehavior* target) override;
+    void SetAim(float tension01, float angle01, float side) override;
+    void Release() override;
     void StopStretchLoop();
+    bool HoldsPlayer() const override { return true; }
     // Where the player is drawn to while aiming, relative to its rest position.
-    Platform::Vector3 PullOffset() const;
+    Platform::Vector3 PullOffset() const override;
     // The launcher's world rotation turned by the yaw.
-    Platform::Quaternion AimRotation() const;
+    Platform::Quaternion AimRotation() const override;
     int RopePointCount() const { return arcSegments + 2 * sideSegments + 1; }
     // Takes the loaded rope point's arc segments and reallocates the band.
     void RebuildRope();

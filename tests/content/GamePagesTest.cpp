@@ -6,6 +6,7 @@
 #include "BootedGame.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "economy/CurrencyHelper.h"
 #include "economy/CurrencyUIPanelSimple.h"
 #include "economy/cloud/CurrencyCloud.h"
+#include "game/flow/GameController.h"
+#include "game/flow/IRunCycleObserver.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
 #include "economy/upgrades/BaseUpgrade.h"
@@ -46,6 +49,25 @@ using KestovaTest::ScreenCentre;
 using KestovaTest::TapOn;
 
 namespace {
+
+// Watches the run cycle the way the session's event log does.
+struct RunWatch : Kestova::IRunCycleObserver {
+    std::function<void(const Kestova::RunOutcome&)> ended;
+    std::function<void()> restarted;
+    RunWatch() { Kestova::GameController::AddObserver(*this); }
+    ~RunWatch() override { Kestova::GameController::RemoveObserver(*this); }
+    void OnRunEnded(const Kestova::RunOutcome& outcome) override
+    {
+        if (ended)
+            ended(outcome);
+    }
+    void OnRunRestarted(int) override
+    {
+        if (restarted)
+            restarted();
+    }
+};
+
 
 const char* const PagePaths[] = {"UI/Start Screen", "UI/Launch", "UI/Game", "UI/Run Result", "UI/Level Complete"};
 
@@ -292,7 +314,7 @@ TEST(GamePages, TheCoinCloudFliesOverTheStartScreen)
         EXPECT_GT(DrawIndex(*coin), DrawIndex(*object)) << "the coins fly under " << other;
     }
     game.RunFor(2.0);
-    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 200);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 0) << "the cloud shows coins credited before it, never credits";
 }
 
 // The back button lies over the aim input and the restart button over the stick: each takes its
@@ -313,7 +335,8 @@ TEST(GamePages, BackAndRestartButtonsLieOverTheTouchAreas)
     EXPECT_FALSE(launch->IsPageDisplayed());
 
     bool restarted = false;
-    game.Game().OnRunRestarted.Add([&restarted] { restarted = true; });
+    RunWatch watch;
+    watch.restarted = [&restarted] { restarted = true; };
     game.RunFor(0.5);
     TapOn(game, "UI/Start Screen/Safe Area/Tap To Start");
     ASSERT_EQ(player.State(), CharacterState::Aiming);
@@ -328,8 +351,8 @@ TEST(GamePages, BackAndRestartButtonsLieOverTheTouchAreas)
 
 // One attempt with touches only: the tap starts the aim on the launch page, the drag launches
 // onto the game page whose HUD follows the run, the run result counts the reward, and its
-// continue (through the interstitial) brings back the start screen, which credits the reward
-// once when the coin cloud arrives.
+// continue (through the interstitial) credits the reward once and brings back the start screen,
+// whose coin cloud shows it landing on the counter.
 TEST(GamePages, OneAttemptThroughThePagesCreditsTheRewardOnce)
 {
     BootedGame game;
@@ -368,7 +391,8 @@ TEST(GamePages, OneAttemptThroughThePagesCreditsTheRewardOnce)
     EXPECT_GT(hud->progressFill->fillAmount(), 0.0f);
 
     int endedReward = -1;
-    controller.OnRunEnded.Add([&endedReward](float, int reward) { endedReward = reward; });
+    RunWatch watch;
+    watch.ended = [&endedReward](const RunOutcome& outcome) { endedReward = outcome.reward; };
     ASSERT_TRUE(game.RunUntil([&] { return endedReward >= 0; }, 180.0)) << "the car is still going at " << player.Speed() << " m/s";
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
     ASSERT_GT(endedReward, 0);
@@ -382,8 +406,7 @@ TEST(GamePages, OneAttemptThroughThePagesCreditsTheRewardOnce)
     ASSERT_TRUE(game.RunUntil([&] { return CurrencyController::Get(CurrencyType::Coins) != wallet; }, 10.0))
         << "the reward reaches the wallet";
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), wallet + endedReward);
-    EXPECT_TRUE(start->IsPageDisplayed());
-    EXPECT_FALSE(result->IsPageDisplayed());
+    ASSERT_TRUE(game.RunUntil([&] { return start->IsPageDisplayed() && !result->IsPageDisplayed(); }, 2.0));
     EXPECT_EQ(player.State(), CharacterState::Idle);
     ASSERT_EQ(ads->Requests().size(), adRequests + 1) << "continue shows one interstitial";
     EXPECT_EQ(ads->Requests().back().kind, TestAdvertisingProvider::Kind::Interstitial);
@@ -466,17 +489,19 @@ TEST(GamePages, TheNextLevelReloadKeepsTouchesAdsAndTheCoinCloud)
     TapOn(game, "UI/Level Complete/Panel/Buttons/Continue Button");
     ASSERT_TRUE(game.RunUntil([&] { return gameLoads > 0; }, 10.0));
     game.RunFor(1.0);
-    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward + 500);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward) << "credited once, by the continue";
 
     EXPECT_EQ(Advertising::Provider(), ads);
     EXPECT_TRUE(CurrencyCloud::IsRegistered("Coins"));
     auto* start = At<UIStartScreen>("UI/Start Screen");
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(start->IsPageDisplayed());
+    CurrencyController::Add(CurrencyType::Coins, 200); // a reward credited before its cloud flies
     start->PlayCoinsCloud(200);
+    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), CurrencyHelper::Format(reward));
     game.RunFor(2.0);
-    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward + 700);
-    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), CurrencyHelper::Format(reward + 700));
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward + 200);
+    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), CurrencyHelper::Format(reward + 200));
     TapOn(game, "UI/Start Screen/Safe Area/Tap To Start");
     EXPECT_EQ(game.Player().State(), CharacterState::Aiming);
     EXPECT_EQ(game.log->Count(LogType::Error), 0);

@@ -5,6 +5,7 @@
 #include "BootedGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -30,7 +31,9 @@
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/core/Find.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/world/Terrain.h"
 #include "platform/ui/EventSystem.h"
 #include "startup/LogManager.h"
 #include "support/TempDir.h"
@@ -195,6 +198,50 @@ TEST(RunCycle, ThePullMattersAndTheFinishNeedsTheUpgrades)
     EXPECT_TRUE(top.reachedFinish) << "the top stages must pass the finish";
     EXPECT_LT(full.longestOnRoof, 1.0f);
     EXPECT_LT(top.longestOnRoof, 1.0f) << "the strongest launch lands on its wheels";
+}
+
+// Level 1 is walled in where its ground ends: a car thrown at the end or over a bank at full speed
+// stays on the terrain and its run ends, instead of dropping off the edge and falling for ever.
+TEST(RunCycle, TheFirstCourseIsClosedAtItsEndAndSides)
+{
+    struct Case {
+        const char* name;
+        Vector3 from;     // x, height above the ground, z
+        Vector3 velocity; // m/s
+    };
+    for (const Case& c : {Case{"the end", {0.0f, 1.0f, 690.0f}, {0.0f, 2.0f, 45.0f}},
+                          Case{"the left side", {-12.0f, 1.0f, 300.0f}, {-45.0f, 10.0f, 5.0f}},
+                          Case{"the right side", {12.0f, 1.0f, 200.0f}, {50.0f, 12.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        BootedGame game;
+        PlayerController& player = game.Player();
+        game.Game().BeginAimPhase();
+        game.Game().Launch(0.5f, 0.5f, 0.0f);
+        ASSERT_EQ(player.State(), CharacterState::Launched);
+        const Terrain* terrain = FindObjectOfType<Terrain>();
+        ASSERT_NE(terrain, nullptr);
+        Vector3 at{c.from.x, 0.0f, c.from.z};
+        auto ground = [terrain](Vector3 p) { return terrain->GetPosition().y + terrain->SampleHeight(p); };
+        at.y = ground(at) + c.from.y;
+        player.transform().SetPosition(at);
+        player.GetRigidbody()->SetVelocity(c.velocity);
+        bool finished = false;
+        player.OnRunFinished.Add([&finished] { finished = true; });
+        float farthestZ = 0.0f, widestX = 0.0f;
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                const Vector3 p = player.transform().position();
+                farthestZ = std::max(farthestZ, p.z);
+                widestX = std::max(widestX, std::abs(p.x));
+                return finished;
+            },
+            120.0))
+            << "the run did not end; the car is at " << player.transform().position().z;
+        EXPECT_LT(farthestZ, 718.5f) << "past the end wall";
+        EXPECT_LT(widestX, 28.5f) << "past a side wall";
+        EXPECT_GT(player.transform().position().y, ground(player.transform().position()) - 2.0f)
+            << "the car rests on the ground, not below it";
+    }
 }
 
 // Not a check: prints how far launches of several strengths and sides get with the upgrade lines

@@ -125,21 +125,34 @@ check "(e) restarted during the run" "$work/e.jsonl" 'len(of("launched")) == 1 a
 check "(e) no coins credited" "$work/e.jsonl" 'not of("currency_changed", currency="Coins")'
 grep -qF "run 1: restarted, reward 0 coins" "$work/out" || fail "(e) no restarted run line in: $(cat "$work/out")"
 
-# (f) Tap To Start while the reward's coins still fly to the counter: they reach the wallet once,
-# and the run line and the session's earnings still count them for the run that won them.
+# (f) Tap To Start while the reward's coins still fly to the counter: the reward reached the
+# wallet once, at continue, and the run line and the session's earnings count it for its run.
 printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "$run_result" "press UI/Run Result/Panel/Buttons/Continue Button" \
     "wait-page Start Screen" "wait 0.06" "$tap_to_start" "wait 0.5" "press UI/Launch/Safe Area/Back Button" \
     "wait-page Start Screen" "wait 1" >"$work/f.txt"
 play "$work/f" "$work/f.txt" "$work/f.jsonl"
 [ "$rc" -eq 0 ] || { fail "(f) start during the coin cloud: exit $rc"; cat "$work/err"; }
-check "(f) the next aim began before the coins landed" "$work/f.jsonl" \
-    'len(of("run_started")) == 2 and of("run_started")[1]["t"] < of("currency_changed", currency="Coins")[0]["t"]'
+check "(f) credited at continue, before the next aim" "$work/f.jsonl" \
+    'len(of("run_started")) == 2 and of("run_rewarded")[0]["t"] < of("run_started")[1]["t"] and of("run_rewarded")[0]["amount"] == of("run_finished")[0]["reward"]'
 check "(f) the reward credited once" "$work/f.jsonl" \
     '[e["difference"] for e in of("currency_changed", currency="Coins")] == [of("run_finished")[0]["reward"]]'
 check "(f) the session earned the reward" "$work/f.jsonl" 'of("session_ended")[0]["earned"] == of("run_finished")[0]["reward"]'
 freward=$(query "$work/f.jsonl" 'of("run_finished")[0]["reward"]')
 grep -qF "run 1: $(query "$work/f.jsonl" '"%.1f" % of("run_finished")[0]["distance"]') m, reward $freward coins" "$work/out" ||
     fail "(f) run 1 does not report its $freward coins: $(grep -F 'run 1:' "$work/out")"
+
+# (g) A session that ends on the result page without continue keeps the reward: it is in the save
+# from the run's end and paid out at quit; the next process finds it in the wallet.
+printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "$run_result" >"$work/g.txt"
+play "$work/g" "$work/g.txt" "$work/g.jsonl"
+[ "$rc" -eq 0 ] || { fail "(g) script ending on the result page: exit $rc"; cat "$work/err"; }
+greward=$(query "$work/g.jsonl" 'of("run_finished")[0]["reward"]')
+check "(g) the decided reward was saved at the run's end" "$work/g.jsonl" \
+    'any(e["t"] >= of("run_finished")[0]["t"] for e in of("save_written", file="save"))'
+grep -qF "reward $greward coins (saved, paid out at quit)" "$work/out" || fail "(g) run line: $(grep -F 'run 1:' "$work/out")"
+"$kestova" --headless --offline --content-dir "$content" --data-dir "$work/g" --runs 0 >"$work/out" 2>"$work/err" ||
+    fail "(g) second process: exit $?"
+grep -qF "wallet: $greward coins, 3 gems" "$work/out" || fail "(g) the second process does not report $greward coins: $(cat "$work/out")"
 
 # A script that stops mid-run played no run: nothing reported, nothing credited.
 printf '%s\n' "$tap_to_start" "wait 0.5" "$aim" "wait 3" >"$work/cut.txt"

@@ -15,6 +15,7 @@ public:
 
     // distance m, time s, topSpeed m/s.
     void SetResult(float distance, float time, float topSpeed, int coins, int reward) override;
+    void ShowDoubledReward(int doubledReward) override { ApplyDoubledReward(doubledReward); }
 
     // "m:ss", truncated to whole seconds (59.6 s gives "0:59"); negative or NaN reads 0.
     static std::string FormatDuration(float seconds);
@@ -22,7 +23,8 @@ public:
 protected:
     const char* CheckpointLabel() const override { return "Level complete opened"; }
     void SetDoubleOffered(bool offered) override;
-    void RaiseContinue(int finalReward) override { OnContinuePressed.Invoke(finalReward); }
+    void RaiseDouble() override { OnDoublePressed.Invoke(); }
+    void RaiseContinue() override { OnContinuePressed.Invoke(); }
 };
 
 } // namespace Kestova

@@ -1,7 +1,6 @@
 #include "ui/pages/UIResultPageBase.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -120,27 +119,20 @@ void UIResultPageBase::Skip()
 void UIResultPageBase::Double()
 {
     Platform::SoundService::PlaySound("button_sound");
-    // A reward already doubled or handed over cannot change, so no video is worth showing.
+    // A reward already doubled or handed over cannot change, so no video is worth asking for.
     if (isDoubled || isContinued || !Platform::Advertising::IsRewardedVideoLoaded())
         return;
-    Platform::Ref<UIResultPageBase> self(this);
-    const std::uint64_t forResult = resultNumber;
-    Platform::Advertising::ShowRewardedVideo(AnalyticsEvent, true, [self, forResult](bool success) {
-        if (UIResultPageBase* page = self.Get())
-            page->OnVideoFinished(forResult, success);
-    });
+    RaiseDouble();
 }
 
-void UIResultPageBase::OnVideoFinished(std::uint64_t forResult, bool success)
+void UIResultPageBase::ApplyDoubledReward(int doubledReward)
 {
-    if (!success || forResult != resultNumber || isDoubled || isContinued)
+    if (isDoubled || isContinued)
         return;
     isDoubled = true;
     SetDoubleOffered(false);
     const int old = reward;
-    const std::int64_t doubled = static_cast<std::int64_t>(old) * 2;
-    reward = doubled > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                 : static_cast<int>(doubled);
+    reward = doubledReward;
     // Doubled before the first count ended (its reveal is cancelled with it): reveal at the end.
     StartCount(old, reward, DoubleCountDuration, 0.0f, !isRevealed);
 }
@@ -168,7 +160,7 @@ void UIResultPageBase::OnInterstitialClosed(std::uint64_t forResult)
     if (forResult != resultNumber || continueRaised)
         return;
     continueRaised = true;
-    RaiseContinue(reward);
+    RaiseContinue();
 }
 
 void UIResultPageBase::StartCount(int from, int to, float duration, float delay, bool revealAtEnd)

@@ -1,8 +1,11 @@
 #pragma once
-// What the run result and level complete pages share: the reward count-up, skip, doubling the
-// reward with a rewarded video and continuing through an interstitial. Advertising callbacks are
-// guarded: a page destroyed meanwhile is not called back into, a callback meant for an earlier
-// result is ignored, the reward doubles at most once and continue is reported once per result.
+// What the run result and level complete pages share: the reward count-up, skip, the offer to
+// double the reward and continuing through an interstitial. The page shows the amounts the game
+// controller gives it and only asks: the double button raises an intent (the controller shows the
+// video and, on its success, hands back the doubled amount), continue raises one once the
+// interstitial closed. The interstitial callback is guarded: a page destroyed meanwhile is not
+// called back into, a callback meant for an earlier result is ignored, continue is reported once
+// per result.
 #include <cstdint>
 
 #include "platform/core/Object.h"
@@ -46,6 +49,9 @@ public:
     void Double();
     void Continue();
 
+    // The video was watched: count from the shown reward up to the doubled one.
+    void ApplyDoubledReward(int doubledReward);
+
     int Reward() const { return reward; }
     bool IsDoubled() const { return isDoubled; }
     bool IsRevealed() const { return isRevealed; }
@@ -62,14 +68,14 @@ protected:
     virtual const char* CheckpointLabel() const = 0;
     // Offer (true) or withdraw the double button, each page in its own way.
     virtual void SetDoubleOffered(bool offered) = 0;
-    virtual void RaiseContinue(int finalReward) = 0;
+    virtual void RaiseDouble() = 0;
+    virtual void RaiseContinue() = 0;
 
 private:
     void Reveal(bool immediately);
     void StartCount(int from, int to, float duration, float delay, bool revealAtEnd);
     void ShowReward(int amount);
     void KillCount();
-    void OnVideoFinished(std::uint64_t forResult, bool success);
     void OnInterstitialClosed(std::uint64_t forResult);
 
     Platform::UIFadeAnimation backFade;
@@ -80,7 +86,7 @@ private:
     bool isRevealed = false;
     bool isContinued = false;
     bool continueRaised = false;
-    // Changes with every SetResult and show, so late advertising callbacks of an earlier result are ignored.
+    // Changes with every SetResult and show, so a late interstitial callback of an earlier result is ignored.
     std::uint64_t resultNumber = 0;
 };
 

@@ -9,11 +9,13 @@ namespace Kestova {
 class UIRunResult : public UIResultPageBase, public IRunResultPage {
 public:
     void SetResult(float distance, int reward) override;
+    void ShowDoubledReward(int doubledReward) override { ApplyDoubledReward(doubledReward); }
 
 protected:
     const char* CheckpointLabel() const override { return "Run result opened"; }
     void SetDoubleOffered(bool offered) override;
-    void RaiseContinue(int finalReward) override { OnContinuePressed.Invoke(finalReward); }
+    void RaiseDouble() override { OnDoublePressed.Invoke(); }
+    void RaiseContinue() override { OnContinuePressed.Invoke(); }
 };
 
 } // namespace Kestova

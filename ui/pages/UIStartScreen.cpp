@@ -1,6 +1,7 @@
 #include "ui/pages/UIStartScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "economy/CurrencyController.h"
 #include "economy/CurrencyType.h"
@@ -8,7 +9,6 @@
 #include "economy/cloud/CurrencyCloud.h"
 #include "economy/upgrades/UpgradeGemPriceController.h"
 #include "game/flow/GamePageLookup.h"
-#include "persistence/SaveController.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/SoundService.h"
 #include "platform/tween/UIPageAnimations.h"
@@ -30,9 +30,6 @@ void UIStartScreen::OnDestroy()
 {
     if (fadeAnimation)
         fadeAnimation->Kill();
-    // Coins still in the air when the page goes are credited now rather than lost.
-    if (pendingCloudReward > 0 && CurrencyController::IsInitialized())
-        OnCoinsArrived();
     // The start screen goes with the game scene; so does whatever the cinematic was touching.
     UpgradeVisualSequence::Unload();
 }
@@ -79,6 +76,7 @@ void UIStartScreen::OnShow()
         // The balance may have changed while the counter was not listening.
         panel->Redraw();
     }
+    HoldBackCoinsCounter();
     if (!fadeAnimation) {
         NotifyOpened();
         return;
@@ -115,6 +113,7 @@ void UIStartScreen::PlayCoinsCloud(int reward)
     if (reward <= 0)
         return;
     pendingCloudReward += reward;
+    HoldBackCoinsCounter();
 
     const std::string key = CurrencyTypeName(CurrencyType::Coins);
     if (!CurrencyCloud::IsRegistered(key)) {
@@ -139,10 +138,19 @@ void UIStartScreen::OnCoinsArrived()
 {
     if (pendingCloudReward <= 0)
         return;
-    const int amount = pendingCloudReward;
     pendingCloudReward = 0;
-    CurrencyController::Add(CurrencyType::Coins, amount);
-    SaveController::Save(false, true);
+    if (CurrencyUIPanelSimple* panel = coinsPanel.Get(); panel && panel->IsInitialized())
+        panel->Redraw();
+}
+
+void UIStartScreen::HoldBackCoinsCounter()
+{
+    // The wallet has the coins already; the counter shows them when they land.
+    CurrencyUIPanelSimple* panel = coinsPanel.Get();
+    if (pendingCloudReward <= 0 || !panel || !panel->IsInitialized() || !CurrencyController::IsInitialized())
+        return;
+    const std::int64_t shown = static_cast<std::int64_t>(CurrencyController::Get(CurrencyType::Coins)) - pendingCloudReward;
+    panel->SetAmount(static_cast<std::int32_t>(std::max<std::int64_t>(shown, 0)), panel->useFormattedAmount);
 }
 
 void UIStartScreen::OnTapToStartClicked()

@@ -1,6 +1,6 @@
 #pragma once
 // The page between runs: tap to start, the counters, the upgrade shop, and the coin cloud that
-// brings a run's reward to the coin counter.
+// shows a run's reward (credited already by the game controller) landing on the coin counter.
 #include <memory>
 #include <vector>
 
@@ -48,16 +48,18 @@ public:
     static int CloudElementCount(int reward);
 
     const std::vector<UpgradeSlot*>& UpgradeSlots() const { return upgradeSlots; }
+    // Coins flying to the counter: in the wallet already, not yet shown on the counter.
     int PendingCloudReward() const { return pendingCloudReward; }
 
 private:
     void OnCoinsArrived();
+    void HoldBackCoinsCounter();
     void OnTapToStartClicked();
     void OnModifiersClicked();
     void OnSettingsClicked();
     void OnProgressionClicked();
 
-    int pendingCloudReward = 0;
+    int pendingCloudReward = 0; // coins in the air
     std::vector<UpgradeSlot*> upgradeSlots;
     std::unique_ptr<Platform::UIFadeAnimation> fadeAnimation;
 };

@@ -75,11 +75,19 @@ struct Process {
         wallet = std::make_unique<Kestova::CurrencyController>(CoinsAndGems());
     }
 
-    void Shutdown()
+    // The process is killed: nothing more is written (writes already queued still land).
+    void Kill()
+    {
+        if (Kestova::SaveController::Instance())
+            saves->Manager().WaitForWrites();
+        Shutdown(false);
+    }
+
+    void Shutdown(bool writeMarked = true)
     {
         if (!engine)
             return;
-        if (Kestova::SaveController::Instance()) {
+        if (writeMarked && Kestova::SaveController::Instance()) {
             Kestova::SaveController::Save(false, false);
             saves->Manager().WaitForWrites();
         }
@@ -99,6 +107,15 @@ struct Process {
     void Restart(bool withOverlay = false)
     {
         Shutdown();
+        Boot(true, withOverlay);
+    }
+
+    // Killed (after the pause save, when `paused`) and started again over the same directory.
+    void KillAndRestart(bool paused, bool withOverlay = false)
+    {
+        if (paused && engine)
+            engine->SetApplicationPause(true);
+        Kill();
         Boot(true, withOverlay);
     }
 

@@ -116,12 +116,24 @@ TEST_F(GameControllerTest, AnAttemptRunsFromTheStartScreenThroughTheResultToTheN
     ASSERT_TRUE(Shown<RunResultPage>());
     EXPECT_FALSE(Shown<GamePage>());
     EXPECT_FLOAT_EQ(Page<RunResultPage>()->distance, distance);
-    EXPECT_EQ(Page<RunResultPage>()->reward, game->RunReward());
+    EXPECT_EQ(Page<RunResultPage>()->Reward(), game->RunReward());
 
-    // Continue (with the reward doubled by a video): overlay, next attempt, coins flown.
+    // The page asks; the controller's video doubles the reward, and the page counts up to it.
+    InstallAds(0.2f);
     const int reward = game->RunReward() * 2;
-    Page<RunResultPage>()->OnContinuePressed.Invoke(reward);
-    Page<RunResultPage>()->OnContinuePressed.Invoke(reward); // a second press is not a second reward
+    Page<RunResultPage>()->Double();
+    EXPECT_EQ(game->RunReward(), reward / 2) << "nothing doubles before the video is watched";
+    Seconds(0.3f);
+    EXPECT_EQ(game->RunReward(), reward);
+    EXPECT_TRUE(Page<RunResultPage>()->IsDoubled());
+    Page<RunResultPage>()->OnDoublePressed.Invoke(); // a second video is not a second doubling
+    Seconds(0.3f);
+    EXPECT_EQ(game->RunReward(), reward);
+
+    // Continue: credited at once, then the overlay, the next attempt and the coins flown.
+    Page<RunResultPage>()->Continue();
+    Page<RunResultPage>()->OnContinuePressed.Invoke(); // a second press is not a second reward
+    EXPECT_EQ(Coins(), reward);
     EXPECT_TRUE(Shown<RunResultPage>()) << "the reset waits for the overlay";
     Seconds(0.5f);
     EXPECT_FALSE(Shown<RunResultPage>());
@@ -180,9 +192,10 @@ TEST_F(GameControllerTest, RestartAfterTheResultPageOpenedClosesItAndCreditsOnce
 
     Game()->RestartRun();
     EXPECT_EQ(Coins(), reward);
+    Seconds(0.3f); // the page fades out
     EXPECT_FALSE(Shown<RunResultPage>());
     EXPECT_TRUE(Shown<StartScreen>());
-    Page<RunResultPage>()->OnContinuePressed.Invoke(reward);
+    Page<RunResultPage>()->OnContinuePressed.Invoke();
     Seconds(0.5f);
     EXPECT_EQ(Coins(), reward) << "the continue of a result already taken credits nothing";
     EXPECT_EQ(Page<StartScreen>()->clouds, std::vector<int>{});
@@ -252,10 +265,10 @@ TEST_F(GameControllerTest, FinishThenCrashLeadsOnlyToLevelCompleteAndTheNextLeve
     EXPECT_GT(complete->time, 0.2f);
     EXPECT_GT(complete->topSpeed, 5.0f);
     EXPECT_EQ(complete->coins, 6);
-    EXPECT_EQ(complete->reward, reward);
+    EXPECT_EQ(complete->Reward(), reward);
 
     // Continue: credited, the next level selected, the game scene reloaded on it.
-    Page<LevelCompletePage>()->OnContinuePressed.Invoke(reward);
+    Page<LevelCompletePage>()->Continue();
     EXPECT_EQ(Coins(), reward);
     EXPECT_EQ(Kestova::LevelSelectionController::GetSelectedLevelId(), "level_2");
     ASSERT_TRUE(RunUntil([&] { return Game() && Game()->ProgressionLevelIndex() == 1 && Game()->IsLevelReady(); }, 3.0f));
@@ -283,7 +296,7 @@ TEST_F(GameControllerTest, FinishThenCrashLeadsOnlyToLevelCompleteAndTheNextLeve
     ASSERT_TRUE(Game()->IsLevelCompleted());
     Seconds(2.6f);
     ASSERT_TRUE(Shown<LevelCompletePage>());
-    Page<LevelCompletePage>()->OnContinuePressed.Invoke(0);
+    Page<LevelCompletePage>()->OnContinuePressed.Invoke();
     EXPECT_EQ(Kestova::LevelSelectionController::GetSelectedLevelId(), "level_1");
 }
 
@@ -486,9 +499,9 @@ TEST_F(GameControllerTest, WithoutPagesARunIsDrivenByCallsAndTheRewardStillArriv
     const int reward = game->RunReward();
     ASSERT_GT(reward, 0);
     Seconds(1.0f);
-    game->OnRunResultContinuePressed(reward);
+    game->OnRunResultContinuePressed();
     Seconds(0.5f);
-    EXPECT_EQ(Coins(), reward) << "no coin cloud to fly them: credited directly";
+    EXPECT_EQ(Coins(), reward) << "no coin cloud to fly them: credited all the same";
     EXPECT_EQ(State(), CharacterState::Idle);
     EXPECT_EQ(log.Count(Platform::LogType::Error), 0);
 }

@@ -65,8 +65,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
 #include "ui/UIController.h"
 #include "ui/UIPage.h"
+#include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIRunResult.h"
+#include "ui/pages/UIStartScreen.h"
 
 namespace GameTest {
 
@@ -83,17 +88,21 @@ public:
     void OnHide() override { NotifyClosed(); }
 };
 
-class StartScreen : public FakePage, public Kestova::IStartScreenPage {
+// The real start screen and result pages, recording what the controller gave them; the game's
+// rules (crediting, doubling) stay in the controller.
+class StartScreen : public Kestova::UIStartScreen {
 public:
     int gemOfferResets = 0;
     std::vector<int> clouds;
-    void ResetUpgradeGemOffers() override { ++gemOfferResets; }
-    // The real page credits on the coins' arrival; here at once.
+    void ResetUpgradeGemOffers() override
+    {
+        ++gemOfferResets;
+        UIStartScreen::ResetUpgradeGemOffers();
+    }
     void PlayCoinsCloud(int reward) override
     {
         clouds.push_back(reward);
-        if (reward > 0)
-            Kestova::CurrencyController::Add(Kestova::CurrencyType::Coins, reward, "");
+        UIStartScreen::PlayCoinsCloud(reward);
     }
 };
 
@@ -108,28 +117,28 @@ public:
 
 class GamePage : public FakePage, public Kestova::IGamePage {};
 
-class RunResultPage : public FakePage, public Kestova::IRunResultPage {
+class RunResultPage : public Kestova::UIRunResult {
 public:
     int results = 0;
     float distance = -1.0f;
-    int reward = -1;
     void SetResult(float d, int r) override
     {
         ++results;
         distance = d;
-        reward = r;
+        UIRunResult::SetResult(d, r);
     }
 };
 
-class LevelCompletePage : public FakePage, public Kestova::ILevelCompletePage {
+class LevelCompletePage : public Kestova::UILevelComplete {
 public:
     int results = 0;
     float distance = -1.0f, time = -1.0f, topSpeed = -1.0f;
-    int coins = -1, reward = -1;
+    int coins = -1;
     void SetResult(float d, float t, float s, int c, int r) override
     {
         ++results;
-        distance = d, time = t, topSpeed = s, coins = c, reward = r;
+        distance = d, time = t, topSpeed = s, coins = c;
+        UILevelComplete::SetResult(d, t, s, c, r);
     }
 };
 
@@ -269,6 +278,7 @@ struct GameOptions {
     bool withAimInputs = true;
     bool withPages = true;
     float finishZ = 150.0f; // m along the course
+    float groundLength = 600.0f; // m of ground from z -10
 };
 
 class GameWorld : public ::testing::Test {
@@ -287,6 +297,7 @@ protected:
     ~GameWorld() override
     {
         process.Shutdown();
+        Platform::Advertising::SetProvider(nullptr);
         Kestova::Upgrades::UpgradesController::Clear();
         Kestova::GameData::Data = nullptr;
         Kestova::SpeedFovExtension::SetOffset(0.0f);
@@ -363,8 +374,8 @@ protected:
     void BuildLevel()
     {
         GameObject* ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0.0f, -0.5f, 200.0f});
-        ground->AddComponent<Platform::BoxCollider>()->SetSize({60.0f, 1.0f, 600.0f});
+        ground->transform().SetPosition({0.0f, -0.5f, -10.0f + options.groundLength * 0.5f});
+        ground->AddComponent<Platform::BoxCollider>()->SetSize({60.0f, 1.0f, options.groundLength});
         GameObject* root = GameObject::Create("Level");
         auto* controller = root->AddComponent<Kestova::LevelSceneController>();
         GameObject* start = GameObject::Create("Start", root);
@@ -490,6 +501,15 @@ protected:
     // ---- input ----
 
     void TapToStart() { Page<StartScreen>()->OnTapToStart.Invoke(); }
+    // An ad network whose rewarded video plays for `seconds` and interstitials never show.
+    Platform::TestAdvertisingProvider& InstallAds(float seconds = 0.2f)
+    {
+        auto provider = std::make_shared<Platform::TestAdvertisingProvider>();
+        provider->settings.rewardedSeconds = seconds;
+        provider->settings.interstitialShown = false;
+        Platform::Advertising::SetProvider(provider);
+        return *provider;
+    }
     void PointerDown(Vector2 p)
     {
         Events()->InjectPointerDown(0, p);

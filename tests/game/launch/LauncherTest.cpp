@@ -271,3 +271,29 @@ TEST_F(LauncherTest, ANewLookReplacesTheLastAndCarriesItsBandStyle)
 }
 
 } // namespace
+
+// The controller drives either kind through the base class alone.
+TEST_F(LauncherTest, BothKindsAnswerTheOneLauncherInterface)
+{
+    Launcher* sling = MakeSlingshot(false);
+    RopePointBehavior* rope = MakeRopePoint();
+    sling->Load(rope);
+    sling->SetAim(1.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(sling->HoldsPlayer());
+    EXPECT_NEAR(glm::length(sling->PullOffset()), 1.5f, 1e-4f) << "drawn back by maxPullBack at full tension";
+    sling->Release();
+    EXPECT_EQ(static_cast<SlingshotLauncher*>(sling)->LoadedTarget(), nullptr);
+    EXPECT_NEAR(glm::length(sling->GetLaunchVelocity()), 20.0f, 1e-4f) << "the released aim is kept";
+
+    Launcher* timing = GameObject::Create("Timing")->AddComponent<TimingLauncher>();
+    timing->transform().SetRotation(QuaternionMath::Euler(0.0f, -30.0f, 0.0f));
+    timing->Load(rope); // nothing to load
+    timing->SetAim(0.5f, 0.9f, 1.0f);
+    timing->Release();
+    const LaunchTest::Shot shot = Measure(timing->GetLaunchVelocity());
+    EXPECT_NEAR(shot.speed, 14.0f, 1e-4f) << "the tension slot carries the power";
+    EXPECT_NEAR(shot.elevation, 35.0f, 1e-3f) << "its angle is fixed";
+    EXPECT_NEAR(shot.yaw, -30.0f, 1e-3f) << "and it has no side";
+    EXPECT_FALSE(timing->HoldsPlayer());
+    EXPECT_EQ(timing->PullOffset(), Vector3(0.0f));
+}

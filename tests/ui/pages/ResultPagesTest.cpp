@@ -6,6 +6,7 @@
 
 #include "RunPagesFixture.h"
 #include "economy/CurrencyHelper.h"
+#include "game/flow/RunRewardController.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "startup/LogManager.h"
@@ -32,8 +33,11 @@ struct ResultPage : RunPages {
     RectTransform* buttons = RectTransform::Create("Buttons", panel);
     Button* twice = AddButton("Double Button", buttons);
     Button* next = AddButton("Continue Button", buttons);
-    std::vector<int> continued;
+    std::vector<int> continued; // the reward the page showed at each continue
     int opened = 0, closed = 0;
+    // The reward's owner, as the game controller holds it: the page only asks it to double.
+    Kestova::RunRewardController owner;
+    int attempt = 0;
 
     ResultPage()
     {
@@ -51,12 +55,20 @@ struct ResultPage : RunPages {
             page->coinsText = coins;
         }
         Start();
-        page->OnContinuePressed.Add([this](int r) { continued.push_back(r); });
+        page->OnContinuePressed.Add([this] { continued.push_back(page->Reward()); });
+        page->OnDoublePressed.Add([this] {
+            Platform::Ref<Page> shown(page);
+            owner.RequestDouble([shown](int doubled) {
+                if (Page* p = shown.Get())
+                    p->ShowDoubledReward(doubled);
+            });
+        });
         UIController::PageOpened().Add([this](UIPage*, std::type_index) { ++opened; });
         UIController::PageClosed().Add([this](UIPage*, std::type_index) { ++closed; });
     }
     void ShowWith(int amount)
     {
+        owner.Decide(++attempt, amount);
         if constexpr (std::is_same_v<Page, UIRunResult>)
             page->SetResult(12.5f, amount);
         else

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "StartScreenFixture.h"
+#include "economy/CurrencyHelper.h"
 #include "economy/Currency.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -36,6 +37,8 @@ struct StartScreen : StartScreenWorld {
 
 } // namespace
 
+// The game controller credits a run's reward before the cloud flies: the page never touches the
+// wallet, it only shows the coins landing.
 TEST_F(StartScreen, CloudElementsFollowTheRewardWithinFiveAndTwenty)
 {
     StartClouds();
@@ -46,56 +49,45 @@ TEST_F(StartScreen, CloudElementsFollowTheRewardWithinFiveAndTwenty)
         const int before = Coins();
         screen->PlayCoinsCloud(c.reward);
         EXPECT_EQ(FlyingCoins(), c.elements);
-        EXPECT_EQ(Coins(), before) << "credited only when the coins arrive";
         Seconds(3.0);
-        EXPECT_EQ(Coins(), before + c.reward);
+        EXPECT_EQ(Coins(), before) << "the cloud credits nothing";
         EXPECT_EQ(FlyingCoins(), 0);
     }
 }
 
-TEST_F(StartScreen, OverlappingCloudsAreCreditedInFullByTheFirstArrivalAndSaved)
+TEST_F(StartScreen, TheCounterHoldsFlyingCoinsBackUntilTheFirstArrival)
 {
     StartClouds();
     Start();
+    Kestova::CurrencyController::Add(Kestova::CurrencyType::Coins, 155); // the controller's credit
     screen->PlayCoinsCloud(120);
     Seconds(0.1);
     screen->PlayCoinsCloud(35);
     screen->PlayCoinsCloud(0);
     screen->PlayCoinsCloud(-50);
     EXPECT_EQ(screen->PendingCloudReward(), 155);
+    EXPECT_EQ(coinsPanel->Text(), Kestova::CurrencyHelper::Format(100)) << "the counter lags the wallet";
 
-    int creditedAt = -1;
-    for (int frame = 0; frame < 200 && creditedAt < 0; ++frame) {
+    int landedAt = -1;
+    for (int frame = 0; frame < 200 && landedAt < 0; ++frame) {
         Frames(1);
-        if (Coins() != 100)
-            creditedAt = frame;
+        if (screen->PendingCloudReward() == 0)
+            landedAt = frame;
     }
-    ASSERT_GE(creditedAt, 0);
-    EXPECT_EQ(Coins(), 255) << "both rewards in one credit";
-    EXPECT_EQ(screen->PendingCloudReward(), 0);
+    ASSERT_GE(landedAt, 0);
+    EXPECT_EQ(coinsPanel->Text(), Kestova::CurrencyHelper::Format(255)) << "both rewards shown at the first arrival";
     Seconds(3.0);
-    EXPECT_EQ(Coins(), 255) << "the later arrival has nothing left to credit";
-
-    saves->Manager().WaitForWrites();
-    EXPECT_NE(dir.Read("save.save").find(R"({\"amount\":255})"), std::string::npos);
+    EXPECT_EQ(Coins(), 255);
 }
 
-TEST_F(StartScreen, WithoutACoinCloudTheRewardIsCreditedAtOnce)
+TEST_F(StartScreen, WithoutACoinCloudTheCounterShowsTheWalletAtOnce)
 {
     Start();
+    Kestova::CurrencyController::Add(Kestova::CurrencyType::Coins, 40);
     screen->PlayCoinsCloud(40);
     EXPECT_EQ(Coins(), 140);
     EXPECT_EQ(screen->PendingCloudReward(), 0);
-}
-
-TEST_F(StartScreen, CoinsInTheAirWhenThePageGoesAreNotLost)
-{
-    StartClouds();
-    Start();
-    screen->PlayCoinsCloud(70);
-    Object::Destroy(&screen->gameObject());
-    Seconds(3.0);
-    EXPECT_EQ(Coins(), 170);
+    EXPECT_EQ(coinsPanel->Text(), Kestova::CurrencyHelper::Format(140));
 }
 
 TEST_F(StartScreen, ButtonsPlayTheSoundAndMissingPagesAreSkippedQuietly)
