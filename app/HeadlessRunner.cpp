@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
+#include "platform/net/PendingOperations.h"
 #include "platform/ui/Text.h"
 #include "startup/GameLoading.h"
 #include "startup/LoadingGraphicsBehavior.h"
@@ -138,6 +140,35 @@ std::string EventLogPathProblem(const RunOptions& options)
     return {};
 }
 
+// The simulated clock runs far ahead of the wall clock, but a web request answers in real time
+// and its time-outs are counted on the game's clock. While one is out, frames wait for the wall
+// clock to catch up, so a 15 s limit lasts 15 s; with nothing out the session runs at full speed.
+class OutsideOperationPacer {
+public:
+    void AfterFrame(double gameNow)
+    {
+        if (PendingOperations::Count() == 0) {
+            paced = false;
+            return;
+        }
+        const auto wallNow = std::chrono::steady_clock::now();
+        if (!paced) {
+            paced = true;
+            wallStart = wallNow;
+            gameStart = gameNow;
+            return;
+        }
+        const double ahead = (gameNow - gameStart) - std::chrono::duration<double>(wallNow - wallStart).count();
+        if (ahead > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+    }
+
+private:
+    bool paced = false;
+    std::chrono::steady_clock::time_point wallStart;
+    double gameStart = 0.0;
+};
+
 std::string RunLine(const PlayedRun& run)
 {
     std::string what;
@@ -237,6 +268,8 @@ int RunHeadless(const RunOptions& options)
 
     UiDriver driver(engine, options.frameDt);
     driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
+    OutsideOperationPacer pacer;
+    driver.AddFrameObserver([&] { pacer.AfterFrame(engine.unscaledTime); });
     // A write queued on the save worker is reported in the frame that queued it: otherwise the
     // worker's wall-clock speed would decide where "save_written" falls on the simulated clock.
     driver.AddFrameObserver([] {
