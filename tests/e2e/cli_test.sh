@@ -32,6 +32,37 @@ expect_exit 2 "frame time nan" "$kestova" --offline --data-dir "$work/nan" --fra
 expect_exit 2 "seconds nan" "$kestova" --offline --data-dir "$work/nan" --seconds nan
 expect_exit 0 "help" "$kestova" --help
 
+# Values that cannot be meant stop at once with status 2 and say which option and why; none may
+# hang (each runs under a time limit) or start the game.
+refused() { # expected-message args...
+    local want=$1
+    shift
+    timeout 20 "$kestova" --headless --offline --data-dir "$work/refused" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq 2 ] || { echo "FAIL: $*: exit $got, expected 2"; cat "$work/err"; failures=$((failures + 1)); }
+    expect_text "$work/err" "$want" "$* says why"
+}
+mkfifo "$work/fifo"
+printf 'wait 1\n%.0s' $(seq 1 150000) >"$work/big-script.txt" # 1.05 MB of valid commands
+printf 'jump\033[2J\n' >"$work/escape-script.txt"
+printf 'wait \302\2331\n' >"$work/c1-script.txt"
+refused "--seed: expected a value, got an empty string" --seed ""
+refused "--screen: expected a value, got an empty string" --screen ""
+refused "--safe-area: expected a value, got an empty string" --safe-area ""
+refused "--data-dir: expected a value, got an empty string" --data-dir ""
+refused "--events: expected a value, got an empty string" --events ""
+refused "--script: expected a value, got an empty string" --script ""
+refused "--seconds: Value 1e308 not in range" --seconds 1e308
+refused "--seconds: Value 86401 not in range" --seconds 86401
+refused "$work/fifo: cannot read the script file: it is not a regular file" --script "$work/fifo"
+refused "/dev/zero: cannot read the script file: it is not a regular file" --script /dev/zero
+refused "cannot read the script file: it is larger than 1024 KiB" --script "$work/big-script.txt"
+refused 'unknown command "jump\x1B[2J"' --script "$work/escape-script.txt"
+refused 'wait: "\u009B1" is not a number' --script "$work/c1-script.txt"
+refused "cannot write the event log \"$work/fifo\": it is not a regular file" --events "$work/fifo"
+refused 'cannot write the event log "/dev/full": it is not a regular file' --events /dev/full
+grep -q $'\033' "$work/err" && { echo "FAIL: a control byte of the script reached the terminal"; failures=$((failures + 1)); }
+
 # This machine may have no internet: the sessions skip the connection check, and say so.
 expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$work/data" --verbose
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
