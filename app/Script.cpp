@@ -1,15 +1,11 @@
 #include "app/Script.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
+
+#include "content/RegularFile.h"
 
 namespace Kestova {
 
@@ -323,45 +319,15 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error)
 {
-    auto fail = [&](const std::string& why) {
-        error = EscapeControls(fmt::format("{}: cannot read the script file{}", path, why));
+    std::string problem;
+    const auto text = ReadRegularFile(path, MaxFileBytes, problem);
+    if (!text) {
+        if (problem.starts_with("it is larger"))
+            problem += ", the most a script may be";
+        error = EscapeControls(fmt::format("{}: cannot read the script file: {}", path, problem));
         return std::nullopt;
-    };
-    // Without O_NONBLOCK opening a FIFO would wait for a writer; what it is decides next.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return fail(fmt::format(": {}", std::strerror(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail(fmt::format(": {}", std::strerror(errno)));
-    if (S_ISDIR(info.st_mode))
-        return fail(": it is a directory");
-    // A device or a pipe may never end (/dev/zero): only a file has a size to check.
-    if (!S_ISREG(info.st_mode))
-        return fail(": it is not a regular file");
-    const std::string tooLarge = fmt::format(": it is larger than {} KiB, the most a script may be", MaxFileBytes / 1024);
-    if (static_cast<std::uintmax_t>(info.st_size) > MaxFileBytes)
-        return fail(tooLarge);
-    std::string text;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return fail(fmt::format(": {}", std::strerror(errno)));
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > MaxFileBytes) // it grew while being read
-            return fail(tooLarge);
     }
-    return Parse(text, path, error);
+    return Parse(*text, path, error);
 }
 
 } // namespace Kestova
