@@ -261,7 +261,8 @@ int ReadIntIn(const json& object, const std::string& key, int fallback, int min,
     return value;
 }
 
-Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRegistry& prefabs, bool required, const ContentPath& at)
+Prefab ReadPrefabName(const json& object, const std::string& key, const std::function<Prefab(const std::string&)>& find, bool required,
+                      const ContentPath& at)
 {
     if (!Present(object, key)) {
         if (required)
@@ -271,10 +272,15 @@ Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRe
     if (!object[key].is_string())
         at.Field(key).Fail("expected a prefab name or null");
     const std::string name = object[key].get<std::string>();
-    Prefab prefab = prefabs.Find(name);
+    Prefab prefab = find ? find(name) : Prefab{};
     if (!prefab)
         at.Field(key).Fail("no prefab named \"" + name + "\"");
     return prefab;
+}
+
+Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRegistry& prefabs, bool required, const ContentPath& at)
+{
+    return ReadPrefabName(object, key, [&prefabs](const std::string& name) { return prefabs.Find(name); }, required, at);
 }
 
 Prefab ReadPrefabOfKind(const json& object, const std::string& key, const PrefabRegistry& prefabs, PrefabKind kind, bool required,

@@ -3,6 +3,7 @@
 // members, vectors, colours and names resolved against a table. Each failure names the file and
 // the field. Include only from loaders: it brings in the JSON library.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,10 @@ int ReadIntIn(const nlohmann::json& object, const std::string& key, int fallback
 
 // A prefab named by the member; absent or null gives an empty prefab unless `required`.
 Platform::Prefab ReadPrefabName(const nlohmann::json& object, const std::string& key, const PrefabRegistry& prefabs, bool required,
+                                const Platform::ContentPath& at);
+// The same through a lookup function; an empty one knows no prefab.
+Platform::Prefab ReadPrefabName(const nlohmann::json& object, const std::string& key,
+                                const std::function<Platform::Prefab(const std::string&)>& find, bool required,
                                 const Platform::ContentPath& at);
 // As ReadPrefabName, and the template must build that kind of object.
 Platform::Prefab ReadPrefabOfKind(const nlohmann::json& object, const std::string& key, const PrefabRegistry& prefabs, PrefabKind kind,

@@ -25,19 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-Prefab ReadPrefab(const json& object, const std::string& key, const ContentPath& at, const PrefabResolver& prefabs)
-{
-    if (!object.contains(key) || object[key].is_null())
-        return {};
-    if (!object[key].is_string())
-        at.Field(key).Fail("expected a prefab name or null");
-    const std::string name = object[key].get<std::string>();
-    Prefab prefab = prefabs ? prefabs(name) : Prefab{};
-    if (!prefab)
-        at.Field(key).Fail("no prefab named \"" + name + "\"");
-    return prefab;
-}
-
 CurrencyType ReadCurrencyType(const json& object, const std::string& key, CurrencyType fallback, const ContentPath& at)
 {
     if (!object.contains(key))
@@ -89,7 +76,7 @@ std::shared_ptr<Currency> ReadCurrency(const json& value, const ContentPath& at,
         const ContentPath cloud = at.Field("floatingCloud");
         const json& c = RequireObject(value["floatingCloud"], cloud);
         currency->floatingCloud.addToCloud = ReadBool(c, "addToCloud", false, cloud);
-        currency->floatingCloud.specialPrefab = ReadPrefab(c, "specialPrefab", cloud, prefabs);
+        currency->floatingCloud.specialPrefab = ReadPrefabName(c, "specialPrefab", prefabs, false, cloud);
         currency->floatingCloud.appearAudioClip = ReadString(c, "appearAudioClip", "", cloud);
         currency->floatingCloud.collectAudioClip = ReadString(c, "collectAudioClip", "", cloud);
     }
@@ -138,12 +125,12 @@ struct StageReader {
     void operator()(const json& s, LauncherPowerStage& stage, const ContentPath& at) const
     {
         stage.bonusPercent = ReadPercent(s, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, VehicleEfficiencyStage& stage, const ContentPath& at) const
     {
         stage.bonusPercent = ReadPercent(s, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, IncomeMultiplierStage& stage, const ContentPath& at) const
     {
@@ -154,7 +141,7 @@ struct StageReader {
         stage.grip = ReadPositive(s, "grip", stage.grip, at);
         stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
         stage.drag = ReadNonNegative(s, "drag", stage.drag, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, PlaneUpgradeStage& stage, const ContentPath& at) const
     {
@@ -162,13 +149,13 @@ struct StageReader {
         stage.stallSpeed = ReadNonNegative(s, "stallSpeed", stage.stallSpeed, at);
         stage.liftResponse = ReadPositive(s, "liftResponse", stage.liftResponse, at);
         stage.fuel = ReadNonNegative(s, "fuel", stage.fuel, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, WheelUpgradeStage& stage, const ContentPath& at) const
     {
         stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
         stage.minStableSpeed = ReadNonNegative(s, "minStableSpeed", stage.minStableSpeed, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, ExampleUpgradeStage& stage, const ContentPath& at) const
     {
