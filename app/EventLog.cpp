@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -28,22 +32,67 @@ EventLog::~EventLog()
         std::fclose(file);
 }
 
-bool EventLog::Open(const std::string& path, std::string& error)
+std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    std::FILE* opened = std::fopen(path.c_str(), "w");
-    if (!opened) {
-        error = fmt::format("cannot write the event log \"{}\": {}", path, std::strerror(errno));
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool EventLog::Open(const std::string& path, std::string& error, const std::vector<ProtectedFile>& protectedFiles)
+{
+    auto fail = [&](const std::string& why) {
+        error = fmt::format("cannot write the event log \"{}\": {}", path, why);
         return false;
+    };
+    // Asked first so that a FIFO without a reader is named as what it is.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail("it is not a regular file");
+    // Not truncated yet, and non-blocking in case a FIFO took the name in the meantime.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    auto close = [fd] { ::close(fd); };
+    if (::fstat(fd, &info) != 0) {
+        const int e = errno;
+        close();
+        return fail(std::strerror(e));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close();
+        return fail("it is not a regular file");
+    }
+    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    for (const ProtectedFile& kept : protectedFiles)
+        if (kept.identity == identity) {
+            close();
+            return fail("it is " + kept.what);
+        }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int e = errno;
+        close();
+        return fail(std::strerror(e));
+    }
+    std::FILE* opened = ::fdopen(fd, "w");
+    if (!opened) {
+        const int e = errno;
+        close();
+        return fail(std::strerror(e));
     }
     if (file)
         std::fclose(file);
     file = opened;
+    writeError.clear();
     return true;
 }
 
 void EventLog::Write(std::string_view event, const json& fields)
 {
-    if (!file)
+    // After a failed write the log ends there: later lines past a gap, or a torn line, would
+    // read as a session that never happened.
+    if (!file || !writeError.empty())
         return;
     // "t" and "event" first, the fields after them in their own order.
     json line = json::object();
@@ -54,9 +103,11 @@ void EventLog::Write(std::string_view event, const json& fields)
             line[key] = value;
     // Replacement of broken UTF-8 keeps a stray byte in a name from ending the log.
     const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), file) >= 0 && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+    if (!written)
+        writeError = errno ? std::strerror(errno) : "write failed";
+
 }
 
 void EventLog::Follow()

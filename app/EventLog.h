@@ -3,10 +3,13 @@
 // flushed line by line so a crashed session keeps what happened up to the crash. It observes the
 // run cycle (whichever game controller is live), the wallet, the shop and the save writer.
 // docs/events.md lists every event and field.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,6 +22,22 @@ class Currency;
 class SaveController;
 struct UpgradePurchase;
 
+// A file as the disk knows it: two paths name the same file (a hard link, a symlink) exactly when
+// their identities are equal.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the path cannot be examined (it does not exist, say).
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A file the event log must never be, with what it is for the message ("the script file").
+struct ProtectedFile {
+    FileIdentity identity;
+    std::string what;
+};
+
 class EventLog : private IRunCycleObserver {
 public:
     // `clock` gives the "t" of every line (s of game time).
@@ -27,9 +46,13 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Creates or truncates `path`; false with `error` set when it cannot be written.
-    bool Open(const std::string& path, std::string& error);
+    // Creates or truncates `path`; false with `error` set when it cannot be written, is not a
+    // regular file (a FIFO would hang the start, a device swallow the log) or is one of
+    // `protectedFiles`, whatever name it has there. Nothing is truncated before those checks.
+    bool Open(const std::string& path, std::string& error, const std::vector<ProtectedFile>& protectedFiles = {});
     bool IsOpen() const { return file != nullptr; }
+    // Why the first line that did not reach the file failed; empty while every write worked.
+    const std::string& WriteError() const { return writeError; }
 
     // Writes one line: `fields` (an object, or null) with "t" and "event" in front.
     void Write(std::string_view event, const nlohmann::ordered_json& fields);
@@ -53,6 +76,7 @@ private:
     std::function<double()> clock;
     std::FILE* file = nullptr;
     bool runsFollowed = false;
+    std::string writeError;
     bool currenciesFollowed = false;
     SaveController* saveController = nullptr; // the one whose manager we are subscribed to
     bool purchasesFollowed = false;

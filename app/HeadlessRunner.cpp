@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
+#include "platform/net/PendingOperations.h"
 #include "platform/ui/Text.h"
 #include "startup/GameLoading.h"
 #include "startup/LoadingGraphicsBehavior.h"
@@ -109,7 +112,17 @@ double PeakMemoryMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Opening the event log truncates its file: it must not be one the session reads or writes.
+std::string DataDirectory(const RunOptions& options)
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return PersistentData::Resolve(options.dataDir, xdg ? xdg : "", home ? home : "");
+}
+
+// Opening the event log truncates its file: it must not be one the session reads or writes. By
+// path, nothing inside the data directory (the saves are written by replacing their files, so a
+// log among them would be lost or break them); by identity, no name for the script or a file of
+// the data directory (a hard link elsewhere is the same file).
 std::string EventLogPathProblem(const RunOptions& options)
 {
     namespace fs = std::filesystem;
@@ -119,23 +132,75 @@ std::string EventLogPathProblem(const RunOptions& options)
     const fs::path events = resolved(options.eventsPath);
     if (ec)
         return {};
-    if (!options.scriptPath.empty() && events == resolved(options.scriptPath) && !ec)
-        return fmt::format("cannot write the event log \"{}\": it is the script file", options.eventsPath);
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string dataDir = PersistentData::Resolve(options.dataDir, xdg ? xdg : "", home ? home : "");
+    const std::string dataDir = DataDirectory(options);
     if (dataDir.empty())
         return {};
     const fs::path data = resolved(dataDir);
     if (ec)
         return {};
-    // The saves are written by replacing their files: a log among them would be lost or break them.
     const auto [dataEnd, eventsAt] = std::mismatch(data.begin(), data.end(), events.begin(), events.end());
     if (dataEnd == data.end() || (std::next(dataEnd) == data.end() && dataEnd->empty()))
         return fmt::format("cannot write the event log \"{}\": it is inside the data directory \"{}\", which holds the saves",
                            options.eventsPath, dataDir);
     return {};
 }
+
+std::vector<ProtectedFile> FilesTheEventLogMustNotBe(const RunOptions& options)
+{
+    namespace fs = std::filesystem;
+    std::vector<ProtectedFile> files;
+    if (!options.scriptPath.empty())
+        if (auto id = IdentityOf(options.scriptPath))
+            files.push_back({*id, "the script file"});
+    const std::string dataDir = DataDirectory(options);
+    if (dataDir.empty())
+        return files;
+    // The data directory holds a handful of files; the bound keeps a mistaken --data-dir (a home
+    // directory) from turning the start into a disk scan.
+    constexpr int MaxEntries = 10000;
+    int seen = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dataDir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (++seen > MaxEntries)
+            break;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        if (auto id = IdentityOf(it->path().string()))
+            files.push_back({*id, fmt::format("the file \"{}\" of the data directory, which holds the saves", it->path().string())});
+    }
+    return files;
+}
+
+// The simulated clock runs far ahead of the wall clock, but a web request answers in real time
+// and its time-outs are counted on the game's clock. While one is out, frames wait for the wall
+// clock to catch up, so a 15 s limit lasts 15 s; with nothing out the session runs at full speed.
+class OutsideOperationPacer {
+public:
+    void AfterFrame(double gameNow)
+    {
+        if (PendingOperations::Count() == 0) {
+            paced = false;
+            return;
+        }
+        const auto wallNow = std::chrono::steady_clock::now();
+        if (!paced) {
+            paced = true;
+            wallStart = wallNow;
+            gameStart = gameNow;
+            return;
+        }
+        const double ahead = (gameNow - gameStart) - std::chrono::duration<double>(wallNow - wallStart).count();
+        if (ahead > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+    }
+
+private:
+    bool paced = false;
+    std::chrono::steady_clock::time_point wallStart;
+    double gameStart = 0.0;
+};
 
 std::string RunLine(const PlayedRun& run)
 {
@@ -204,7 +269,7 @@ int RunHeadless(const RunOptions& options)
     EventLog events([&gameClock] { return gameClock; });
     if (!options.eventsPath.empty()) {
         std::string error = EventLogPathProblem(options);
-        if (!error.empty() || !events.Open(options.eventsPath, error)) {
+        if (!error.empty() || !events.Open(options.eventsPath, error, FilesTheEventLogMustNotBe(options))) {
             std::fprintf(stderr, "kestova: %s\n", error.c_str());
             return 2;
         }
@@ -235,6 +300,8 @@ int RunHeadless(const RunOptions& options)
 
     UiDriver driver(engine, options.frameDt);
     driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
+    OutsideOperationPacer pacer;
+    driver.AddFrameObserver([&] { pacer.AfterFrame(engine.unscaledTime); });
     // A write queued on the save worker is reported in the frame that queued it: otherwise the
     // worker's wall-clock speed would decide where "save_written" falls on the simulated clock.
     driver.AddFrameObserver([] {
@@ -242,6 +309,16 @@ int RunHeadless(const RunOptions& options)
             save->Manager().WaitForWrites();
     });
     driver.AddFrameObserver([&] { events.Follow(); });
+    // A log that stopped reaching its file (a full disk) is said once, when it happens.
+    bool eventsFailureSaid = false;
+    auto sayEventsFailure = [&] {
+        if (eventsFailureSaid || events.WriteError().empty())
+            return;
+        eventsFailureSaid = true;
+        std::fprintf(stderr, "kestova: cannot write the event log \"%s\": %s; it ends before this point\n", options.eventsPath.c_str(),
+                     events.WriteError().c_str());
+    };
+    driver.AddFrameObserver(sayEventsFailure);
     int earned = 0, played = 0;
     float best = 0.0f;
     RunTracker tracker([&](const PlayedRun& run) {
@@ -299,11 +376,17 @@ int RunHeadless(const RunOptions& options)
     // The session ends as a phone app is closed: it goes to the background (which writes what is
     // unsaved), then quits; the engine's teardown finishes the queued writes.
     auto finish = [&](int code) {
+        // An incomplete log is a failed session: whoever reads it would take it for the whole.
+        if (code == 0 && !events.WriteError().empty())
+            code = 1;
         events.Write("session_ended", {{"runs", played},
                                        {"earned", earned},
                                        {"coins", CurrencyController::IsInitialized() ? CurrencyController::Get(CurrencyType::Coins) : 0},
                                        {"gems", CurrencyController::IsInitialized() ? CurrencyController::Get(CurrencyType::Gems) : 0},
                                        {"exit_code", code}});
+        sayEventsFailure();
+        if (code == 0 && !events.WriteError().empty())
+            code = 1;
         events.Detach();
         tracker.Detach();
         engine.SetApplicationPause(true);
@@ -358,9 +441,9 @@ int RunHeadless(const RunOptions& options)
             return finish(1);
         }
     }
-    finish(0);
+    const int code = finish(0);
     Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
-    return 0;
+    return code;
 }
 
 } // namespace Kestova

@@ -6,6 +6,8 @@
 namespace Kestova {
 
 struct RunOptions {
+    static constexpr double MaxSeconds = 86400.0; // s of game time --seconds may ask for: a day, minutes of wall time
+
     bool headless = false;
     bool verbose = false;
     std::string dataDir;
@@ -24,8 +26,8 @@ struct RunOptions {
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the
 // selected level with the autoplayer, or the script. Returns the process exit code: 0, 1 for a
-// broken content file, a session that got stuck (the save is still written) or a save that could
-// not be written, 2 for an unreadable or malformed script or an event log that cannot or must not
+// broken content file, a session that got stuck (the save is still written), a save that could
+// not be written or an event log that stopped reaching its file, 2 for an unreadable or malformed script or an event log that cannot or must not
 // be written (before the game starts).
 int RunHeadless(const RunOptions& options);
 

@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
+
+#include "content/RegularFile.h"
 
 namespace Kestova {
 
@@ -81,7 +80,66 @@ std::optional<NameAndRest> SplitName(std::string_view args, std::string& problem
     return out;
 }
 
+// Length of the UTF-8 sequence at `i`, 0 when it is not well formed (overlong, surrogate, past
+// U+10FFFF, cut short); `code` gets its code point.
+std::size_t Utf8Sequence(std::string_view s, std::size_t i, char32_t& code)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F, min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F, min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 } // namespace
+
+std::string EscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\x{:02X}", c);
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            char32_t code = 0;
+            const std::size_t length = Utf8Sequence(text, i, code);
+            if (length == 0) {
+                out += fmt::format("\\x{:02X}", c);
+                ++i;
+            } else if (code < 0xA0) {
+                out += fmt::format("\\u{:04X}", static_cast<unsigned>(code)); // C1 controls: CSI and its kin
+                i += length;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+        }
+    }
+    return out;
+}
 
 std::string_view ScriptCommandName(Kind kind)
 {
@@ -118,7 +176,7 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
             continue;
 
         auto fail = [&](const std::string& message) {
-            error = fmt::format("{}:{}: {}", fileName, lineNumber, message);
+            error = EscapeControls(fmt::format("{}:{}: {}", fileName, lineNumber, message));
             return std::nullopt;
         };
         const auto space = line.find_first_of(" \t");
@@ -253,7 +311,7 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
         script.commands.push_back(std::move(command));
     }
     if (heldSince) {
-        error = fmt::format("{}:{}: the pointer pressed here is never released (add up)", fileName, heldSince);
+        error = EscapeControls(fmt::format("{}:{}: the pointer pressed here is never released (add up)", fileName, heldSince));
         return std::nullopt;
     }
     return script;
@@ -261,24 +319,15 @@ std::optional<Script> Script::Parse(std::string_view source, const std::string& 
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error)
 {
-    // A directory opens as a stream too, and reads as nothing: check what it is first.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = fmt::format("{}: cannot read the script file: it is a directory", path);
+    std::string problem;
+    const auto text = ReadRegularFile(path, MaxFileBytes, problem);
+    if (!text) {
+        if (problem.starts_with("it is larger"))
+            problem += ", the most a script may be";
+        error = EscapeControls(fmt::format("{}: cannot read the script file: {}", path, problem));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot read the script file", path);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = fmt::format("{}: cannot read the script file", path);
-        return std::nullopt;
-    }
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 } // namespace Kestova

@@ -2,6 +2,7 @@
 // The scripted-input format: one command per line, '#' starts a comment, blank lines are skipped.
 // Positions are screen pixels with the origin at the bottom-left; durations are game seconds.
 // docs/script.md describes every command.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +28,21 @@ struct Script {
     static constexpr double DefaultWaitPageTimeout = 60.0; // s of game time
     static constexpr double MaxSeconds = 3600.0;           // s, longest duration or time-out a command takes
     static constexpr double MaxCoordinate = 1.0e6;         // px, farthest a position may lie off the origin
+    static constexpr std::size_t MaxFileBytes = 1u << 20;  // a script is typed by hand: 1 MiB is far more than any needs
 
     std::string fileName; // as given, for messages
     std::vector<ScriptCommand> commands;
 
     // Parses `source`; on failure returns nothing and sets `error` to "file:line: message".
     static std::optional<Script> Parse(std::string_view source, const std::string& fileName, std::string& error);
-    // Reads and parses the file; an unreadable file is an error too.
+    // Reads and parses the file; an unreadable file, one that is not a regular file (a FIFO, a
+    // device) or one over MaxFileBytes is an error too.
     static std::optional<Script> Load(const std::string& path, std::string& error);
 };
+
+// The text with control characters, C1 controls and bytes that are not UTF-8 written as \xNN
+// or \uNNNN, so a message quoting a file cannot drive the terminal it is printed on.
+std::string EscapeControls(std::string_view text);
 
 // "tap", "drag", ... for messages.
 std::string_view ScriptCommandName(ScriptCommand::Kind kind);

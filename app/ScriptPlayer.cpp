@@ -16,11 +16,11 @@ bool ScriptPlayer::Play(std::string& error)
         std::string problem;
         if (!Run(command, problem)) {
             driver.ReleaseAll();
-            error = fmt::format("{}:{}: {}", script.fileName, command.line, problem);
+            error = EscapeControls(fmt::format("{}:{}: {}", script.fileName, command.line, problem));
             return false;
         }
         if (driver.engine().quitRequested) {
-            error = fmt::format("{}:{}: the game quit", script.fileName, command.line);
+            error = EscapeControls(fmt::format("{}:{}: the game quit", script.fileName, command.line));
             return false;
         }
     }

@@ -7,34 +7,46 @@
 
 #include "app/HeadlessRunner.h"
 
+namespace {
+
+// An empty value is a mistake (an unset shell variable), not "not given": it would silently mean
+// the default data directory, no event log or the default seed.
+const CLI::Validator NonEmpty(
+    [](std::string& value) { return value.empty() ? std::string("expected a value, got an empty string") : std::string(); }, "", "NONEMPTY");
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     Kestova::RunOptions options;
     CLI::App app{"Kestova: launch a vehicle down a course, collect, upgrade, go further.", "kestova"};
     app.add_flag("--headless", options.headless, "Run without a window (the only mode on machines without a display)");
-    app.add_option("--data-dir", options.dataDir, "Directory for saves and preferences")->type_name("DIR");
+    app.add_option("--data-dir", options.dataDir, "Directory for saves and preferences")->type_name("DIR")->check(NonEmpty);
     app.add_option("--content-dir", options.contentDir, "Directory of the authored content")->type_name("DIR")->check(CLI::ExistingDirectory);
     app.add_option("--seconds", options.seconds, "Game time to run (default: until the game scene is ready)")
         ->type_name("S")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber & CLI::Range(0.0, Kestova::RunOptions::MaxSeconds));
     app.add_option("--frame-dt", options.frameDt, "Frame time of the simulated clock")->type_name("S")->check(CLI::Range(1e-4, 1.0));
     auto* runs = app.add_option("--runs", options.runs, "Attempts the autoplayer plays once the game is ready (default 3, none with --seconds)")
                      ->type_name("N")
                      ->check(CLI::Range(0, 100000));
     auto* script = app.add_option("--script", options.scriptPath, "Play the scripted input of FILE instead of the autoplayer (docs/script.md)")
-                       ->type_name("FILE");
+                       ->type_name("FILE")
+                       ->check(NonEmpty);
     script->excludes(runs);
     script->excludes(app.get_option("--seconds"));
     app.add_option("--events", options.eventsPath, "Write every game event to FILE, one JSON object per line (docs/events.md)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NonEmpty);
     app.add_flag("--stats", options.stats, "At the end, print wall time, wall time per run, game time / wall time and peak memory");
-    app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N");
+    app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N")->check(NonEmpty);
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
     std::string screen, safeArea;
-    app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920)")->type_name("WxH");
+    app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920)")->type_name("WxH")->check(NonEmpty);
     app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")
-        ->type_name("X,Y,W,H");
+        ->type_name("X,Y,W,H")
+        ->check(NonEmpty);
 
     try {
         app.parse(argc, argv);

@@ -2,7 +2,7 @@
 
 #include "persistence/cloud/WebCloudSaveBehavior.h"
 #include "persistence/cloud/WebCloudSaveHandler.h"
-#include "platform/assets/ContentFile.h"
+#include "content/ContentReaders.h"
 #include "platform/core/GameObject.h"
 
 namespace Kestova {
@@ -11,10 +11,9 @@ using namespace Platform;
 
 CloudSaveSettings LoadCloudSaveSettings(const std::string& contentDir)
 {
-    const std::string display = std::string("content/") + CLOUD_SAVE_SETTINGS_FILE;
-    const nlohmann::json root = ReadContentJson(contentDir + "/" + CLOUD_SAVE_SETTINGS_FILE, display);
-    const ContentPath at(display);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, CLOUD_SAVE_SETTINGS_FILE);
+    const nlohmann::json& root = table.root;
+    const ContentPath& at = table.at;
     CloudSaveSettings settings;
     settings.baseUrl = ReadString(root, "baseUrl", settings.baseUrl, at);
     settings.requestTimeoutSeconds = ReadFloat(root, "requestTimeoutSeconds", static_cast<float>(settings.requestTimeoutSeconds), at);

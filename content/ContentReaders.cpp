@@ -1,10 +1,17 @@
 #include "content/ContentReaders.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_set>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
+#include "content/RegularFile.h"
 #include "content/prefabs/PrefabRegistry.h"
 
 namespace Kestova {
@@ -13,6 +20,30 @@ using namespace Platform;
 using nlohmann::json;
 
 namespace {
+
+// One open object or array of a parse: where in the file it is, and the member names seen.
+struct OpenValue {
+    bool isObject = false;
+    std::size_t index = 0; // arrays: the element being read
+    std::string key;       // objects: the member being read
+    std::unordered_set<std::string> keys;
+};
+
+std::string PathOf(const std::vector<OpenValue>& open)
+{
+    std::string path;
+    for (const OpenValue& v : open) {
+        if (v.isObject)
+            path += (path.empty() ? "" : ".") + v.key;
+        else
+            path += "[" + std::to_string(v.index) + "]";
+    }
+    return path;
+}
+
+struct RepeatedMember {
+    std::string path;
+};
 
 bool Present(const json& object, const std::string& key)
 {
@@ -31,6 +62,75 @@ float Component(const json& list, std::size_t i, const ContentPath& at)
 }
 
 } // namespace
+
+json ParseContentJson(std::string_view text, const std::string& displayName)
+{
+    std::vector<OpenValue> open;
+    auto valueDone = [&open] {
+        if (!open.empty() && !open.back().isObject)
+            ++open.back().index;
+    };
+    json::parser_callback_t check = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            open.push_back({event == json::parse_event_t::object_start, 0, {}, {}});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!open.empty())
+                open.pop_back();
+            valueDone();
+            break;
+        case json::parse_event_t::key:
+            if (!open.empty()) {
+                OpenValue& v = open.back();
+                v.key = parsed.get<std::string>();
+                if (!v.keys.insert(v.key).second)
+                    throw RepeatedMember{PathOf(open)};
+            }
+            break;
+        case json::parse_event_t::value:
+            valueDone();
+            break;
+        }
+        return true;
+    };
+    const auto where = [&] {
+        const std::string path = PathOf(open);
+        return path.empty() ? displayName : displayName + ": " + path;
+    };
+    try {
+        return json::parse(text.begin(), text.end(), check);
+    } catch (const RepeatedMember& r) {
+        // The library would keep the last and drop the first without a word.
+        throw ContentError(displayName + ": " + r.path + ": the member appears twice; keep one");
+    } catch (const json::parse_error& e) {
+        throw ContentError(displayName + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const json::out_of_range&) {
+        // A number past the range of a double, while reading the member it belongs to.
+        throw ContentError(where() + ": number out of range");
+    } catch (const json::exception& e) {
+        throw ContentError(displayName + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+json ReadContentFile(const std::string& path, const std::string& displayName)
+{
+    std::string problem;
+    const auto text = ReadRegularFile(path, MaxContentFileBytes, problem);
+    if (!text)
+        throw ContentError(displayName + ": cannot read the file (" + problem + ")");
+    return ParseContentJson(*text, displayName);
+}
+
+ContentTable ReadContentTable(const std::string& contentDir, const std::string& file)
+{
+    ContentPath at("content/" + file);
+    json root = ReadContentFile(contentDir + "/" + file, at.File());
+    RequireObject(root, at);
+    return {std::move(root), std::move(at)};
+}
 
 float RequireFloat(const json& object, const std::string& key, const std::string& what, const ContentPath& at)
 {
@@ -72,6 +172,17 @@ std::string ContentRelativePath(const json& object, const std::string& key, cons
     return path;
 }
 
+std::string ReferencedContentFile(const json& object, const std::string& key, const std::string& contentDir, const ContentPath& at)
+{
+    const std::string path = ContentRelativePath(object, key, at);
+    struct stat info {};
+    if (::stat((contentDir + "/" + path).c_str(), &info) != 0)
+        at.Field(key).Fail(fmt::format("no file content/{} ({})", path, std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        at.Field(key).Fail(fmt::format("content/{} is not a regular file", path));
+    return path;
+}
+
 Sprite ReadSpriteValue(const json& object, const std::string& key, const ContentPath& at)
 {
     if (!Present(object, key))
@@ -84,12 +195,14 @@ Sprite ReadSpriteValue(const json& object, const std::string& key, const Content
     Sprite sprite{RequireString(value, "name", "the sprite's name", here), {}};
     if (value.contains("size")) {
         const json& size = value["size"];
+        // Past a texture's size a sprite is a typo, and its layout arithmetic would leave float range.
+        constexpr double MaxSide = 16384.0;
         const auto side = [&size](std::size_t i) {
             const double v = size[i].is_number() ? size[i].get<double>() : 0.0;
-            return v > 0.0 && v <= std::numeric_limits<float>::max() ? v : 0.0;
+            return v > 0.0 && v <= MaxSide ? v : 0.0;
         };
         if (!size.is_array() || size.size() != 2 || side(0) == 0.0 || side(1) == 0.0)
-            here.Field("size").Fail("expected [width, height] in pixels, both above 0");
+            here.Field("size").Fail("expected [width, height] in pixels, both above 0 and at most 16384");
         sprite.size = {static_cast<float>(side(0)), static_cast<float>(side(1))};
     }
     return sprite;
@@ -148,7 +261,8 @@ int ReadIntIn(const json& object, const std::string& key, int fallback, int min,
     return value;
 }
 
-Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRegistry& prefabs, bool required, const ContentPath& at)
+Prefab ReadPrefabName(const json& object, const std::string& key, const std::function<Prefab(const std::string&)>& find, bool required,
+                      const ContentPath& at)
 {
     if (!Present(object, key)) {
         if (required)
@@ -158,10 +272,15 @@ Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRe
     if (!object[key].is_string())
         at.Field(key).Fail("expected a prefab name or null");
     const std::string name = object[key].get<std::string>();
-    Prefab prefab = prefabs.Find(name);
+    Prefab prefab = find ? find(name) : Prefab{};
     if (!prefab)
         at.Field(key).Fail("no prefab named \"" + name + "\"");
     return prefab;
+}
+
+Prefab ReadPrefabName(const json& object, const std::string& key, const PrefabRegistry& prefabs, bool required, const ContentPath& at)
+{
+    return ReadPrefabName(object, key, [&prefabs](const std::string& name) { return prefabs.Find(name); }, required, at);
 }
 
 Prefab ReadPrefabOfKind(const json& object, const std::string& key, const PrefabRegistry& prefabs, PrefabKind kind, bool required,

@@ -146,10 +146,10 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
                                                  const TerrainLayerLibrary& library)
 {
     auto course = std::make_shared<CourseFile>();
-    course->file = "content/" + file;
-    const json root = ReadContentJson(contentDir + "/" + file, course->file);
-    const ContentPath at(course->file);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, file);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
+    course->file = at.File();
     const std::size_t slash = file.find_last_of('/');
     const std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
     course->sceneName = ReadString(root, "scene", base.substr(0, base.rfind('.')), at);
@@ -166,34 +166,28 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
 
     // profile
     {
-        const json& list = RequireArray(root, "profile", at);
-        if (list.size() < 2)
+        if (RequireArray(root, "profile", at).size() < 2)
             at.Field("profile").Fail("expected at least two points");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentPath item = at.Field("profile").Index(i);
-            RequireObject(list[i], item);
+        ForEachEntry(root, "profile", at, true, [&](const json& o, const ContentPath& item) {
             CourseFile::ProfilePoint p;
-            p.z = ReadInRange(list[i], "z", -MaxExtent, MaxExtent, "a distance down the course in metres", item);
-            p.height = ReadInRange(list[i], "height", -MaxExtent, MaxExtent, "a height in metres", item);
+            p.z = ReadInRange(o, "z", -MaxExtent, MaxExtent, "a distance down the course in metres", item);
+            p.height = ReadInRange(o, "height", -MaxExtent, MaxExtent, "a height in metres", item);
             if (!course->profile.empty() && !(p.z > course->profile.back().z))
                 item.Field("z").Fail("the profile must run down the course: expected a z above the previous point's");
             course->profile.push_back(p);
-        }
+        });
         course->profileSlopes = MonotoneSlopes(course->profile);
     }
 
     if (root.contains("bumps")) {
-        const json& list = RequireArray(root, "bumps", at);
-        CheckCount(list, MaxBumps, "bumps", at.Field("bumps"));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentPath item = at.Field("bumps").Index(i);
-            RequireObject(list[i], item);
+        CheckCount(RequireArray(root, "bumps", at), MaxBumps, "bumps", at.Field("bumps"));
+        ForEachEntry(root, "bumps", at, true, [&](const json& o, const ContentPath& item) {
             CourseFile::Bump b;
-            b.z = ReadInRange(list[i], "z", -MaxExtent, MaxExtent, "the bump's centre down the course in metres", item);
-            b.length = ReadFloatIn(list[i], "length", b.length, 0.1f, MaxExtent, item);
-            b.height = ReadFloatIn(list[i], "height", b.height, -MaxExtent, MaxExtent, item);
+            b.z = ReadInRange(o, "z", -MaxExtent, MaxExtent, "the bump's centre down the course in metres", item);
+            b.length = ReadFloatIn(o, "length", b.length, 0.1f, MaxExtent, item);
+            b.height = ReadFloatIn(o, "height", b.height, -MaxExtent, MaxExtent, item);
             course->bumps.push_back(b);
-        }
+        });
     }
 
     if (root.contains("banks")) {
@@ -226,27 +220,27 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         }
     }
     if (root.contains("paint")) {
-        const json& list = RequireArray(root, "paint", at);
-        CheckCount(list, MaxPaintRegions, "regions", at.Field("paint"));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentPath item = at.Field("paint").Index(i);
-            RequireObject(list[i], item);
-            const std::string name = RequireString(list[i], "layer", "one of the course's layers", item);
+        CheckCount(RequireArray(root, "paint", at), MaxPaintRegions, "regions", at.Field("paint"));
+        ForEachEntry(root, "paint", at, true, [&](const json& o, const ContentPath& item) {
+            const std::string name = RequireString(o, "layer", "one of the course's layers", item);
             auto it = layerIndex.find(name);
             if (it == layerIndex.end())
                 item.Field("layer").Fail("\"" + name + "\" is not one of the course's layers");
             CourseFile::PaintRegion r;
             r.layer = it->second;
-            r.fromZ = RequireFloat(list[i], "fromZ", "where the region starts down the course, in metres", item);
-            r.toZ = RequireFloat(list[i], "toZ", "where the region ends down the course, in metres", item);
+            r.fromZ = ReadInRange(o, "fromZ", -MaxExtent, MaxExtent, "where the region starts down the course, in metres from -10000 to 10000", item);
+            r.toZ = ReadInRange(o, "toZ", -MaxExtent, MaxExtent, "where the region ends down the course, in metres from -10000 to 10000", item);
             if (!(r.toZ > r.fromZ))
                 item.Field("toZ").Fail("expected a z above fromZ");
-            r.fromX = ReadFloat(list[i], "fromX", r.fromX, item);
-            r.toX = ReadFloat(list[i], "toX", r.toX, item);
+            // Absent, a region spans the whole width; given, it lies within the course's extent.
+            if (o.contains("fromX") && !o["fromX"].is_null())
+                r.fromX = ReadInRange(o, "fromX", -MaxExtent, MaxExtent, "metres across the course from -10000 to 10000", item);
+            if (o.contains("toX") && !o["toX"].is_null())
+                r.toX = ReadInRange(o, "toX", -MaxExtent, MaxExtent, "metres across the course from -10000 to 10000", item);
             if (!(r.toX > r.fromX))
                 item.Field("toX").Fail("expected an x above fromX");
             course->paint.push_back(r);
-        }
+        });
     }
 
     // The terrain stores heights as shares of its height span: a span past this would put
@@ -272,11 +266,8 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         at.Field("finish").Field("z").Fail("the finish must lie down the course from the start (a z above start.z)");
 
     if (root.contains("placements")) {
-        const json& list = RequireArray(root, "placements", at);
-        CheckCount(list, MaxPlacements, "placements", at.Field("placements"));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentPath item = at.Field("placements").Index(i);
-            const json& o = RequireObject(list[i], item);
+        CheckCount(RequireArray(root, "placements", at), MaxPlacements, "placements", at.Field("placements"));
+        ForEachEntry(root, "placements", at, true, [&](const json& o, const ContentPath& item) {
             CourseFile::Placement p;
             p.prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
             p.prefabName = p.prefab.name;
@@ -299,7 +290,7 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
                 item.Field("scale").Fail("expected three sizes above 0 and at most 1000");
             p.prop = ReadBool(o, "prop", false, item);
             course->placements.push_back(std::move(p));
-        }
+        });
     }
 
     if (root.contains("levelScene")) {
@@ -309,6 +300,9 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         s.chunkSize = ReadFloatIn(c, "chunkSize", s.chunkSize, 1.0f, MaxExtent, here);
         s.activeChunkRadius = ReadIntIn(c, "activeChunkRadius", s.activeChunkRadius, 0, 100000, here);
         s.useSceneEnvironment = ReadBool(c, "useSceneEnvironment", s.useSceneEnvironment, here);
+        // A level scene is loaded beside "Game", which stays the active scene the run is played in.
+        if (s.useSceneEnvironment)
+            here.Field("useSceneEnvironment").Fail("a course cannot be the active scene: the game's level scenes are loaded beside \"Game\"; expected false");
         s.smallPropCullDistance = ReadFloatIn(c, "smallPropCullDistance", s.smallPropCullDistance, 0.0f, 1.0e6f, here);
         s.smallPropMaxExtent = ReadFloatIn(c, "smallPropMaxExtent", s.smallPropMaxExtent, 0.0f, 1.0e6f, here);
     }

@@ -25,22 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-// A sprite is its name, or {"name": ..., "size": [w, h]}; null or absent is none.
-Sprite ReadSprite(const json& object, const std::string& key, const ContentPath& at) { return ReadSpriteValue(object, key, at); }
-
-Prefab ReadPrefab(const json& object, const std::string& key, const ContentPath& at, const PrefabResolver& prefabs)
-{
-    if (!object.contains(key) || object[key].is_null())
-        return {};
-    if (!object[key].is_string())
-        at.Field(key).Fail("expected a prefab name or null");
-    const std::string name = object[key].get<std::string>();
-    Prefab prefab = prefabs ? prefabs(name) : Prefab{};
-    if (!prefab)
-        at.Field(key).Fail("no prefab named \"" + name + "\"");
-    return prefab;
-}
-
 CurrencyType ReadCurrencyType(const json& object, const std::string& key, CurrencyType fallback, const ContentPath& at)
 {
     if (!object.contains(key))
@@ -60,20 +44,15 @@ std::shared_ptr<CurrencyRewardPreviewSettings> ReadPreviewSettings(const json& o
     const ContentPath here = at.Field("previewSettings");
     const json& value = RequireObject(object["previewSettings"], here);
     auto settings = std::make_shared<CurrencyRewardPreviewSettings>();
-    settings->previewSprite = ReadSprite(value, "previewSprite", here);
-    if (value.contains("overrides")) {
-        const json& list = RequireArray(value, "overrides", here);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const ContentPath item = here.Field("overrides").Index(i);
-            RequireObject(list[i], item);
-            CurrencyRewardPreviewSettings::Override o;
-            o.maxAmount = ReadInt(list[i], "maxAmount", 0, item);
-            o.sprite = ReadSprite(list[i], "sprite", item);
-            if (!settings->overrides.empty() && o.maxAmount < settings->overrides.back().maxAmount)
-                item.Field("maxAmount").Fail("overrides must be sorted by maxAmount, smallest first");
-            settings->overrides.push_back(std::move(o));
-        }
-    }
+    settings->previewSprite = ReadSpriteValue(value, "previewSprite", here);
+    ForEachEntry(value, "overrides", here, false, [&](const json& entry, const ContentPath& item) {
+        CurrencyRewardPreviewSettings::Override o;
+        o.maxAmount = ReadInt(entry, "maxAmount", 0, item);
+        o.sprite = ReadSpriteValue(entry, "sprite", item);
+        if (!settings->overrides.empty() && o.maxAmount < settings->overrides.back().maxAmount)
+            item.Field("maxAmount").Fail("overrides must be sorted by maxAmount, smallest first");
+        settings->overrides.push_back(std::move(o));
+    });
     return settings;
 }
 
@@ -87,7 +66,7 @@ std::shared_ptr<Currency> ReadCurrency(const json& value, const ContentPath& at,
     currency->defaultAmount = ReadInt(value, "defaultAmount", 0, at);
     if (currency->defaultAmount < 0)
         at.Field("defaultAmount").Fail("a new player cannot start in debt");
-    currency->icon = ReadSprite(value, "icon", at);
+    currency->icon = ReadSpriteValue(value, "icon", at);
     if (value.contains("data")) {
         const ContentPath data = at.Field("data");
         RequireObject(value["data"], data);
@@ -97,7 +76,7 @@ std::shared_ptr<Currency> ReadCurrency(const json& value, const ContentPath& at,
         const ContentPath cloud = at.Field("floatingCloud");
         const json& c = RequireObject(value["floatingCloud"], cloud);
         currency->floatingCloud.addToCloud = ReadBool(c, "addToCloud", false, cloud);
-        currency->floatingCloud.specialPrefab = ReadPrefab(c, "specialPrefab", cloud, prefabs);
+        currency->floatingCloud.specialPrefab = ReadPrefabName(c, "specialPrefab", prefabs, false, cloud);
         currency->floatingCloud.appearAudioClip = ReadString(c, "appearAudioClip", "", cloud);
         currency->floatingCloud.collectAudioClip = ReadString(c, "collectAudioClip", "", cloud);
     }
@@ -113,14 +92,15 @@ void ReadStageBase(const json& s, BaseUpgradeStage& stage, const ContentPath& at
     if (stage.price < 0)
         at.Field("price").Fail("a price cannot be negative");
     stage.currencyType = ReadCurrencyType(s, "currencyType", stage.currencyType, at);
-    stage.previewSprite = ReadSprite(s, "previewSprite", at);
+    stage.previewSprite = ReadSpriteValue(s, "previewSprite", at);
 }
 
 float ReadPercent(const json& s, const ContentPath& at)
 {
+    // A stage that costs coins and takes power away is a typo for a bonus.
     const float value = ReadFloat(s, "bonusPercent", 0.0f, at);
-    if (!(value > -100.0f && value < 1.0e6f))
-        at.Field("bonusPercent").Fail("expected a percentage above -100");
+    if (!(value >= 0.0f && value < 1.0e6f))
+        at.Field("bonusPercent").Fail("expected a percentage of 0 or more, below 1000000");
     return value;
 }
 
@@ -145,12 +125,12 @@ struct StageReader {
     void operator()(const json& s, LauncherPowerStage& stage, const ContentPath& at) const
     {
         stage.bonusPercent = ReadPercent(s, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, VehicleEfficiencyStage& stage, const ContentPath& at) const
     {
         stage.bonusPercent = ReadPercent(s, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, IncomeMultiplierStage& stage, const ContentPath& at) const
     {
@@ -161,7 +141,7 @@ struct StageReader {
         stage.grip = ReadPositive(s, "grip", stage.grip, at);
         stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
         stage.drag = ReadNonNegative(s, "drag", stage.drag, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, PlaneUpgradeStage& stage, const ContentPath& at) const
     {
@@ -169,13 +149,13 @@ struct StageReader {
         stage.stallSpeed = ReadNonNegative(s, "stallSpeed", stage.stallSpeed, at);
         stage.liftResponse = ReadPositive(s, "liftResponse", stage.liftResponse, at);
         stage.fuel = ReadNonNegative(s, "fuel", stage.fuel, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, WheelUpgradeStage& stage, const ContentPath& at) const
     {
         stage.rollingResistance = ReadNonNegative(s, "rollingResistance", stage.rollingResistance, at);
         stage.minStableSpeed = ReadNonNegative(s, "minStableSpeed", stage.minStableSpeed, at);
-        stage.visualPrefab = ReadPrefab(s, "visualPrefab", at, prefabs);
+        stage.visualPrefab = ReadPrefabName(s, "visualPrefab", prefabs, false, at);
     }
     void operator()(const json& s, ExampleUpgradeStage& stage, const ContentPath& at) const
     {
@@ -187,15 +167,12 @@ template <class U>
 std::shared_ptr<BaseUpgrade> ReadUpgrade(const json& value, const ContentPath& at, const StageReader& read)
 {
     auto upgrade = std::make_shared<U>();
-    const json& stages = RequireArray(value, "stages", at);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const ContentPath item = at.Field("stages").Index(i);
-        RequireObject(stages[i], item);
+    ForEachEntry(value, "stages", at, true, [&](const json& entry, const ContentPath& item) {
         typename decltype(upgrade->upgrades)::value_type stage;
-        ReadStageBase(stages[i], stage, item);
-        read(stages[i], stage, item);
+        ReadStageBase(entry, stage, item);
+        read(entry, stage, item);
         upgrade->upgrades.push_back(std::move(stage));
-    }
+    });
     return upgrade;
 }
 
@@ -226,10 +203,9 @@ std::shared_ptr<BaseUpgrade> UpgradeCatalogue::Find(const std::string& upgradeId
 std::shared_ptr<CurrencyDatabase> LoadCurrencyDatabase(const std::string& contentDir, const std::string& file,
                                                        const PrefabResolver& prefabs)
 {
-    const std::string display = "content/" + file;
-    const json root = ReadContentJson(contentDir + "/" + file, display);
-    const ContentPath at(display);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, file);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     auto database = std::make_shared<CurrencyDatabase>();
     const json& list = RequireArray(root, "currencies", at);
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -249,16 +225,12 @@ std::shared_ptr<CurrencyDatabase> LoadCurrencyDatabase(const std::string& conten
 
 UpgradeCatalogue LoadUpgradeCatalogue(const std::string& contentDir, const PrefabResolver& prefabs)
 {
-    const std::string display = std::string("content/") + UPGRADES_FILE;
-    const json root = ReadContentJson(contentDir + "/" + UPGRADES_FILE, display);
-    const ContentPath at(display);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, UPGRADES_FILE);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     const StageReader read{prefabs};
     UpgradeCatalogue catalogue;
-    const json& list = RequireArray(root, "upgrades", at);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ContentPath item = at.Field("upgrades").Index(i);
-        const json& value = RequireObject(list[i], item);
+    ForEachEntry(root, "upgrades", at, true, [&](const json& value, const ContentPath& item) {
         const std::string kindName = ReadString(value, "type", "", item);
         const UpgradeKind* kind = nullptr;
         for (const UpgradeKind& k : kUpgradeKinds)
@@ -289,7 +261,7 @@ UpgradeCatalogue LoadUpgradeCatalogue(const std::string& contentDir, const Prefa
             Debug::LogError(item.Field("stages").ToString() + ": upgrade \"" + id +
                             "\" has no stages; its slot stays at multiplier 1 and sells nothing.");
         catalogue.upgrades.emplace(id, std::move(upgrade));
-    }
+    });
     return catalogue;
 }
 
@@ -297,7 +269,7 @@ void RegisterEconomyModules(ModuleFactory& factory, const std::string& contentDi
 {
     factory.Register("CurrencyInitModule", [contentDir, prefabs](const json& settings, const ContentPath& at) {
         auto module = std::make_shared<CurrencyInitModule>();
-        const std::string file = ContentRelativePath(settings, "currenciesDatabase", at);
+        const std::string file = ReferencedContentFile(settings, "currenciesDatabase", contentDir, at);
         module->currenciesDatabase = LoadCurrencyDatabase(contentDir, file, prefabs);
         return module;
     });

@@ -1,5 +1,7 @@
 #include "content/GameContent.h"
 
+#include "content/ContentReaders.h"
+#include "content/GameDataContent.h"
 #include "content/GameScene.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/LoadingScene.h"
@@ -43,17 +45,27 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     content->setups = LoadLevelSetups(contentDir, *content->prefabs);
     content->characters = LoadCharacters(contentDir, *content->prefabs, content->upgrades);
     content->levels = LoadLevels(contentDir, content->characters, content->setups);
-    for (const auto& level : content->levels.database->levels) {
-        const std::string& scene = level->scene.Name();
+    const auto& levels = content->levels.database->levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string& scene = levels[i]->scene.Name();
         if (scene == SCENE_LOADING || scene == SCENE_GAME || content->FindCourse(scene))
             continue; // levels may share a scene; the two fixed scenes are not courses
-        content->courses.emplace_back(scene, LoadCourseFile(contentDir, level->scene.Path(), *content->prefabs, content->surfaces.terrainLayers));
+        // A misspelt scene is the level's error: say which field named the missing course.
+        const std::string path = ReferencedContentFile(nlohmann::json{{"scene", levels[i]->scene.Path()}}, "scene", contentDir,
+                                                       Platform::ContentPath(std::string("content/") + LEVELS_FILE).Field("levels").Index(i));
+        content->courses.emplace_back(scene, LoadCourseFile(contentDir, path, *content->prefabs, content->surfaces.terrainLayers));
     }
     RegisterGameModules(modules, contentDir, content->setups, &content->gameData);
     content->network = LoadNetworkSettings(contentDir);
     content->cloud = LoadCloudSaveSettings(contentDir);
     RegisterNetworkCheckModule(modules, content->network);
-    content->initSettings = modules.Load(contentDir + "/data/ProjectInitSettings.json", "content/data/ProjectInitSettings.json");
+    // The save module's library reads its delay; the bound on it is the content's.
+    modules.AddCheck("SaveInitModule", [](const nlohmann::json& settings, const Platform::ContentPath& at) {
+        ReadFloatIn(settings, "autoSaveDelay", 0.0f, 0.0f, 86400.0f, at); // s; 0 = no autosave
+    });
+    const std::string modulesFile = "data/ProjectInitSettings.json";
+    content->initSettings = modules.FromJson(ReadContentFile(contentDir + "/" + modulesFile, "content/" + modulesFile),
+                                             Platform::ContentPath("content/" + modulesFile));
     return content;
 }
 

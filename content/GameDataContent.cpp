@@ -25,8 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Display(const std::string& file) { return "content/" + file; }
-
 AimInputType ReadAimInputType(const json& o, const ContentPath& at)
 {
     const std::string name = ReadString(o, "aimInputType", "Drag", at);
@@ -56,14 +54,9 @@ std::shared_ptr<BaseUpgrade> ReadUpgradeLine(const json& o, const std::string& k
 
 LevelSetupTable LoadLevelSetups(const std::string& contentDir, const PrefabRegistry& prefabs)
 {
-    const ContentPath at(Display(LEVEL_SETUPS_FILE));
-    const json root = ReadContentJson(contentDir + "/" + LEVEL_SETUPS_FILE, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, LEVEL_SETUPS_FILE);
     LevelSetupTable setups;
-    const json& list = RequireArray(root, "setups", at);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ContentPath item = at.Field("setups").Index(i);
-        const json& o = RequireObject(list[i], item);
+    ForEachEntry(table.root, "setups", table.at, true, [&](const json& o, const ContentPath& item) {
         auto setup = std::make_shared<LevelSetup>();
         setup->name = RequireString(o, "name", "the set-up's name", item);
         if (setups.count(setup->name))
@@ -73,24 +66,19 @@ LevelSetupTable LoadLevelSetups(const std::string& contentDir, const PrefabRegis
         setup->playLaunchAnimation = ReadBool(o, "playLaunchAnimation", setup->playLaunchAnimation, item);
         setup->launchAnimationDuration = ReadFloatIn(o, "launchAnimationDuration", setup->launchAnimationDuration, 0.0f, 60.0f, item);
         setup->launchRampPrefab = ReadPrefabOfKind(o, "launchRampPrefab", prefabs, PrefabKind::LaunchRamp, false, item);
-        setup->characterBehindLauncher = ReadFloatIn(o, "characterBehindLauncher", setup->characterBehindLauncher, -100.0f, 100.0f, item);
+        setup->characterBehindLauncher = ReadFloatIn(o, "characterBehindLauncher", setup->characterBehindLauncher, 0.0f, 100.0f, item);
         setup->flagPrefab = ReadPrefabOfKind(o, "flagPrefab", prefabs, PrefabKind::Flag, true, item);
         setup->recordWallPrefab = ReadPrefabOfKind(o, "recordWallPrefab", prefabs, PrefabKind::RecordWall, true, item);
         setups.emplace(setup->name, setup);
-    }
+    });
     return setups;
 }
 
 CharacterTable LoadCharacters(const std::string& contentDir, const PrefabRegistry& prefabs, const UpgradeCatalogue& upgrades)
 {
-    const ContentPath at(Display(CHARACTERS_FILE));
-    const json root = ReadContentJson(contentDir + "/" + CHARACTERS_FILE, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, CHARACTERS_FILE);
     CharacterTable characters;
-    const json& list = RequireArray(root, "characters", at);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ContentPath item = at.Field("characters").Index(i);
-        const json& o = RequireObject(list[i], item);
+    ForEachEntry(table.root, "characters", table.at, true, [&](const json& o, const ContentPath& item) {
         const std::string id = RequireString(o, "id", "the id levels name the character by", item);
         if (characters.count(id))
             item.Field("id").Fail("\"" + id + "\" is used twice");
@@ -116,24 +104,22 @@ CharacterTable LoadCharacters(const std::string& contentDir, const PrefabRegistr
         character->incomeMultiplierUpgrade = ReadUpgradeLine<IncomeMultiplierUpgrade>(
             o, "incomeMultiplierUpgrade", upgrades, UpgradeType::IncomeMultiplier, "an IncomeMultiplierUpgrade", item);
         characters.emplace(id, std::move(character));
-    }
+    });
     return characters;
 }
 
 LevelsContent LoadLevels(const std::string& contentDir, const CharacterTable& characters, const LevelSetupTable& setups)
 {
-    const ContentPath at(Display(LEVELS_FILE));
-    const json root = ReadContentJson(contentDir + "/" + LEVELS_FILE, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, LEVELS_FILE);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     LevelsContent content;
     content.database = std::make_shared<LevelsDatabase>();
     const json& list = RequireArray(root, "levels", at);
     if (list.empty())
         at.Field("levels").Fail("expected at least one level");
     content.levelIndex = ReadIntIn(root, "levelIndex", 0, 0, static_cast<int>(std::min<std::size_t>(list.size() - 1, 1000000)), at);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ContentPath item = at.Field("levels").Index(i);
-        const json& o = RequireObject(list[i], item);
+    ForEachEntry(root, "levels", at, true, [&](const json& o, const ContentPath& item) {
         auto level = std::make_shared<Level>();
         level->id = RequireString(o, "id", "the level's saved id", item);
         for (const auto& other : content.database->levels)
@@ -149,15 +135,15 @@ LevelsContent LoadLevels(const std::string& contentDir, const CharacterTable& ch
         level->setupOverride = ReadNamed(o, "setupOverride", setups, "level set-up in content/data/LevelSetups.json", false, item);
         level->music = ReadString(o, "music", "", item);
         content.database->levels.push_back(std::move(level));
-    }
+    });
     return content;
 }
 
 std::shared_ptr<GameData> LoadGameData(const std::string& contentDir, const std::string& file, const LevelSetupTable& setups)
 {
-    const ContentPath at(Display(file));
-    const json root = ReadContentJson(contentDir + "/" + file, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, file);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     auto data = std::make_shared<GameData>();
     data->moneyPerDistance = ReadFloatIn(root, "moneyPerDistance", data->moneyPerDistance, 0.0f, 1.0e6f, at);
     data->defaultLevelSetup = ReadNamed(root, "defaultLevelSetup", setups, "level set-up in content/data/LevelSetups.json", true, at);
@@ -168,7 +154,7 @@ void RegisterGameModules(ModuleFactory& factory, const std::string& contentDir, 
 {
     factory.Register("GameInitModule", [contentDir, setups = std::move(setups), loaded](const json& settings, const ContentPath& at) {
         auto module = std::make_shared<GameInitModule>();
-        const std::string file = ContentRelativePath(settings, "gameData", at);
+        const std::string file = ReferencedContentFile(settings, "gameData", contentDir, at);
         module->gameData = LoadGameData(contentDir, file, setups);
         if (loaded)
             *loaded = module->gameData;

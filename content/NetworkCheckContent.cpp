@@ -1,7 +1,7 @@
 #include "content/NetworkCheckContent.h"
 
 #include "content/ui/NetworkCheckPopupPrefab.h"
-#include "platform/assets/ContentFile.h"
+#include "content/ContentReaders.h"
 #include "platform/core/GameObject.h"
 #include "startup/ModuleFactory.h"
 #include "startup/network/NetworkCheckInitModule.h"
@@ -26,10 +26,9 @@ bool IsHttpUrl(const std::string& url)
 
 NetworkSettings LoadNetworkSettings(const std::string& contentDir)
 {
-    const std::string display = std::string("content/") + NETWORK_SETTINGS_FILE;
-    const nlohmann::json root = ReadContentJson(contentDir + "/" + NETWORK_SETTINGS_FILE, display);
-    const ContentPath at(display);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, NETWORK_SETTINGS_FILE);
+    const nlohmann::json& root = table.root;
+    const ContentPath& at = table.at;
     NetworkSettings settings;
     settings.probeUrl = ReadString(root, "probeUrl", settings.probeUrl, at);
     if (!IsHttpUrl(settings.probeUrl))

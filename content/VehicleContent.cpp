@@ -22,18 +22,6 @@ SurfaceType ReadSurfaceType(const json& o, const ContentPath& at)
     at.Field("surfaceType").Fail("expected \"Normal\", \"Ice\", \"Snow\", \"Grass\" or \"Sand\", got \"" + name + "\"");
 }
 
-// Each list is optional; an entry that is not an object is the file's error.
-template <class F> void ForEach(const json& root, const std::string& key, const ContentPath& at, F&& read)
-{
-    if (!root.contains(key))
-        return;
-    const json& list = RequireArray(root, key, at);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ContentPath item = at.Field(key).Index(i);
-        read(RequireObject(list[i], item), item);
-    }
-}
-
 struct FloatSetting {
     const char* name;
     float CarSettings::*field;
@@ -78,14 +66,14 @@ const FloatSetting kCarSettings[] = {
 
 SurfaceContent LoadSurfaces(const std::string& contentDir)
 {
-    const ContentPath at(std::string("content/") + SURFACES_FILE);
-    const json root = ReadContentJson(contentDir + "/" + SURFACES_FILE, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, SURFACES_FILE);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     SurfaceContent content;
     content.database = std::make_shared<SurfaceDatabase>();
     SurfaceDatabase& db = *content.database;
 
-    ForEach(root, "terrainLayers", at, [&](const json& o, const ContentPath& item) {
+    ForEachEntry(root, "terrainLayers", at, false, [&](const json& o, const ContentPath& item) {
         auto layer = std::make_shared<TerrainLayer>();
         layer->name = RequireString(o, "name", "the layer's name, which course files paint with", item);
         if (content.terrainLayers.count(layer->name))
@@ -96,13 +84,13 @@ SurfaceContent LoadSurfaces(const std::string& contentDir)
         layer->tint = ReadColor(o, "tint", layer->tint, item);
         content.terrainLayers.emplace(layer->name, layer);
     });
-    ForEach(root, "terrainLayerMappings", at, [&](const json& o, const ContentPath& item) {
+    ForEachEntry(root, "terrainLayerMappings", at, false, [&](const json& o, const ContentPath& item) {
         TerrainLayerMapping m;
         m.terrainLayer = ReadNamed(o, "terrainLayer", content.terrainLayers, "terrain layer in terrainLayers", true, item);
         m.surfaceType = ReadSurfaceType(o, item);
         db.terrainLayerMappings.push_back(std::move(m));
     });
-    ForEach(root, "surfaceTracks", at, [&](const json& o, const ContentPath& item) {
+    ForEachEntry(root, "surfaceTracks", at, false, [&](const json& o, const ContentPath& item) {
         SurfaceTrack t;
         t.surfaceType = ReadSurfaceType(o, item);
         t.tint = ReadColor(o, "tint", t.tint, item);
@@ -110,7 +98,7 @@ SurfaceContent LoadSurfaces(const std::string& contentDir)
         t.rim = ReadFloatIn(o, "rim", t.rim, -100.0f, 100.0f, item);
         db.surfaceTracks.push_back(t);
     });
-    ForEach(root, "surfaceAudioClips", at, [&](const json& o, const ContentPath& item) {
+    ForEachEntry(root, "surfaceAudioClips", at, false, [&](const json& o, const ContentPath& item) {
         SurfaceAudio a;
         a.surfaceType = ReadSurfaceType(o, item);
         a.loopClip = RequireString(o, "loopClip", "a sound name", item);
@@ -122,9 +110,9 @@ SurfaceContent LoadSurfaces(const std::string& contentDir)
 std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir, const std::string& file, const PrefabRegistry& prefabs,
                                                    const SurfaceContent& surfaces)
 {
-    const ContentPath at("content/" + file);
-    const json root = ReadContentJson(contentDir + "/" + file, at.File());
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, file);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
     auto car = std::make_shared<CarVehicleData>();
     car->visualPrefab = ReadPrefabName(root, "visualPrefab", prefabs, false, at);
     car->canFly = ReadBool(root, "canFly", car->canFly, at);
@@ -155,7 +143,7 @@ std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir
         }
     }
 
-    ForEach(root, "surfaces", at, [&](const json& o, const ContentPath& item) {
+    ForEachEntry(root, "surfaces", at, false, [&](const json& o, const ContentPath& item) {
         SurfaceSettings s;
         s.surfaceType = ReadSurfaceType(o, item);
         for (const SurfaceSettings& earlier : car->surfaces)

@@ -13,6 +13,8 @@ using namespace Platform;
 
 void ModuleFactory::Register(std::string type, Creator creator) { creators[std::move(type)] = std::move(creator); }
 
+void ModuleFactory::AddCheck(std::string type, Check check) { checks[std::move(type)].push_back(std::move(check)); }
+
 std::shared_ptr<ProjectInitSettings> ModuleFactory::Load(const std::string& filePath, const std::string& displayName) const
 {
     return FromJson(ReadContentJson(filePath, displayName), ContentPath(displayName));
@@ -22,7 +24,10 @@ std::shared_ptr<ProjectInitSettings> ModuleFactory::FromJson(const nlohmann::jso
 {
     RequireObject(root, at);
     const auto& slots = RequireArray(root, "modules", at);
+    if (slots.empty())
+        at.Field("modules").Fail("expected at least one module; without them nothing starts the game");
     std::vector<std::shared_ptr<InitModule>> modules;
+    std::map<std::string, std::size_t> firstSlot;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const ContentPath slotAt = at.Field("modules").Index(i);
         const auto& slot = slots[i];
@@ -35,6 +40,11 @@ std::shared_ptr<ProjectInitSettings> ModuleFactory::FromJson(const nlohmann::jso
         auto it = creators.find(type);
         if (it == creators.end())
             slotAt.Field("type").Fail("unknown module type \"" + type + "\"");
+        if (auto [first, isNew] = firstSlot.emplace(type, i); !isNew)
+            slotAt.Field("type").Fail("\"" + type + "\" is listed twice (first at modules[" + std::to_string(first->second) + "]); one module of a type runs at a time");
+        if (auto found = checks.find(type); found != checks.end())
+            for (const Check& check : found->second)
+                check(slot, slotAt);
         modules.push_back(it->second(slot, slotAt));
     }
     return std::make_shared<ProjectInitSettings>(std::move(modules));

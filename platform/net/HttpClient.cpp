@@ -11,7 +11,10 @@
 #include <exception>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "platform/net/PendingOperations.h"
 
 namespace Platform {
 
@@ -21,9 +24,13 @@ struct HttpOperation::State {
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
     bool overflowed = false;  // worker thread only
+    // Counts the request as pending from its start until its end is known.
+    std::optional<PendingOperations::Token> pending;
 };
 
 namespace {
+
+void Finish(HttpOperation::State& state, HttpResultKind kind, std::string error = {});
 
 struct Worker {
     std::thread thread;
@@ -58,9 +65,7 @@ public:
             w.thread = std::thread([state, run] { run(*state); });
         } catch (const std::exception&) {
             workers.pop_back();
-            state->response.result = HttpResultKind::ConnectionError;
-            state->response.error = "could not start a worker thread";
-            state->done.store(true, std::memory_order_release);
+            Finish(*state, HttpResultKind::ConnectionError, "could not start a worker thread");
         }
     }
 
@@ -150,10 +155,12 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return state.cancelled.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-void Finish(HttpOperation::State& state, HttpResultKind kind, std::string error = {})
+void Finish(HttpOperation::State& state, HttpResultKind kind, std::string error)
 {
     state.response.result = kind;
     state.response.error = std::move(error);
+    if (state.pending)
+        state.pending->Release();
     state.done.store(true, std::memory_order_release);
 }
 
@@ -276,6 +283,7 @@ std::shared_ptr<HttpOperation> Send(HttpRequest request)
     EnsureCurlInitialised();
     auto state = std::make_shared<HttpOperation::State>();
     state->request = std::move(request);
+    state->pending.emplace();
     Pool().Start(state, &Perform);
     return std::make_shared<HttpOperation>(state);
 }

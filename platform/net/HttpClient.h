@@ -52,7 +52,8 @@ private:
 };
 
 namespace HttpClient {
-// Starts the request at once; never throws.
+// Starts the request at once; never throws. Until it ends it counts as a pending outside
+// operation (platform/net/PendingOperations.h).
 std::shared_ptr<HttpOperation> Send(HttpRequest request);
 
 // Blocks until every request in flight has ended; used at shutdown and by tests.

@@ -32,6 +32,37 @@ expect_exit 2 "frame time nan" "$kestova" --offline --data-dir "$work/nan" --fra
 expect_exit 2 "seconds nan" "$kestova" --offline --data-dir "$work/nan" --seconds nan
 expect_exit 0 "help" "$kestova" --help
 
+# Values that cannot be meant stop at once with status 2 and say which option and why; none may
+# hang (each runs under a time limit) or start the game.
+refused() { # expected-message args...
+    local want=$1
+    shift
+    timeout 20 "$kestova" --headless --offline --data-dir "$work/refused" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq 2 ] || { echo "FAIL: $*: exit $got, expected 2"; cat "$work/err"; failures=$((failures + 1)); }
+    expect_text "$work/err" "$want" "$* says why"
+}
+mkfifo "$work/fifo"
+printf 'wait 1\n%.0s' $(seq 1 150000) >"$work/big-script.txt" # 1.05 MB of valid commands
+printf 'jump\033[2J\n' >"$work/escape-script.txt"
+printf 'wait \302\2331\n' >"$work/c1-script.txt"
+refused "--seed: expected a value, got an empty string" --seed ""
+refused "--screen: expected a value, got an empty string" --screen ""
+refused "--safe-area: expected a value, got an empty string" --safe-area ""
+refused "--data-dir: expected a value, got an empty string" --data-dir ""
+refused "--events: expected a value, got an empty string" --events ""
+refused "--script: expected a value, got an empty string" --script ""
+refused "--seconds: Value 1e308 not in range" --seconds 1e308
+refused "--seconds: Value 86401 not in range" --seconds 86401
+refused "$work/fifo: cannot read the script file: it is not a regular file" --script "$work/fifo"
+refused "/dev/zero: cannot read the script file: it is not a regular file" --script /dev/zero
+refused "cannot read the script file: it is larger than 1024 KiB" --script "$work/big-script.txt"
+refused 'unknown command "jump\x1B[2J"' --script "$work/escape-script.txt"
+refused 'wait: "\u009B1" is not a number' --script "$work/c1-script.txt"
+refused "cannot write the event log \"$work/fifo\": it is not a regular file" --events "$work/fifo"
+refused 'cannot write the event log "/dev/full": it is not a regular file' --events /dev/full
+grep -q $'\033' "$work/err" && { echo "FAIL: a control byte of the script reached the terminal"; failures=$((failures + 1)); }
+
 # This machine may have no internet: the sessions skip the connection check, and say so.
 expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$work/data" --verbose
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
@@ -95,6 +126,64 @@ broken_content Upgrades.json '{"upgrades": [{"type": "CarUpgrade", "upgradeType"
     "content/data/Upgrades.json: upgrades[0].upgradeType: a CarUpgrade belongs in the VehicleEfficiency slot"
 broken_content ProjectInitSettings.json '{"modules": [{"type": "CurrencyInitModule", "currenciesDatabase": "../../etc/passwd"}]}' \
     "content/data/ProjectInitSettings.json: modules[0].currenciesDatabase: expected a relative path under content/"
+
+# Content the start cannot use stops it at once, naming the file and the field, never a time-out.
+# Each case edits an authored file with python, so it differs from it by the fault alone.
+edited_content() { # relative-file python-statement-on-doc expected-message
+    rm -rf "$work/content"
+    mkdir -p "$work/content"
+    cp -r "$content/." "$work/content/"
+    python3 - "$work/content/$1" "$2" <<'EOF'
+import json, sys
+path, change = sys.argv[1], sys.argv[2]
+doc = json.load(open(path))
+exec(change)
+open(path, "w").write(doc if isinstance(doc, str) else json.dumps(doc))
+EOF
+    timeout 60 "$kestova" --headless --offline --data-dir "$work/data" --content-dir "$work/content" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq 1 ] || { echo "FAIL: edited $1 ($2): exit $got, expected 1"; failures=$((failures + 1)); }
+    expect_text "$work/err" "$3" "the message names the file and the field"
+}
+edited_content levels/Level_01.json 'doc["levelScene"] = {"useSceneEnvironment": True}' \
+    "content/levels/Level_01.json: levelScene.useSceneEnvironment: a course cannot be the active scene"
+edited_content levels/Level_01.json 'doc["paint"] = [{"layer": doc["layers"][0], "fromZ": 0, "toZ": 1e30}]' \
+    "content/levels/Level_01.json: paint[0].toZ: expected where the region ends down the course, in metres from -10000 to 10000"
+edited_content levels/Level_01.json 'doc["paint"] = [{"layer": doc["layers"][0], "fromZ": 0, "toZ": 10, "toX": 1e30}]' \
+    "content/levels/Level_01.json: paint[0].toX: expected metres across the course from -10000 to 10000"
+edited_content data/ProjectInitSettings.json 'doc["modules"] = []' \
+    "content/data/ProjectInitSettings.json: modules: expected at least one module"
+edited_content data/ProjectInitSettings.json 'doc["modules"].append({"type": "CurrencyInitModule", "currenciesDatabase": "data/Currencies.json"})' \
+    'content/data/ProjectInitSettings.json: modules[9].type: "CurrencyInitModule" is listed twice (first at modules[1])'
+edited_content data/ProjectInitSettings.json 'doc["modules"][0]["autoSaveDelay"] = -10' \
+    "content/data/ProjectInitSettings.json: modules[0].autoSaveDelay: expected a number from 0 to 86400"
+edited_content data/ProjectInitSettings.json 'doc["modules"][0]["autoSaveDelay"] = 1e30' \
+    "content/data/ProjectInitSettings.json: modules[0].autoSaveDelay: expected a number from 0 to 86400"
+edited_content data/ProjectInitSettings.json 'doc["modules"][2]["gameData"] = "data/GameDat.json"' \
+    "content/data/ProjectInitSettings.json: modules[2].gameData: no file content/data/GameDat.json"
+edited_content data/ProjectInitSettings.json 'doc["modules"][1]["currenciesDatabase"] = "data/Currency.json"' \
+    "content/data/ProjectInitSettings.json: modules[1].currenciesDatabase: no file content/data/Currency.json"
+edited_content data/Levels.json 'doc["levels"][0]["scene"] = "Level_1"' \
+    "content/data/Levels.json: levels[0].scene: no file content/levels/Level_1.json"
+edited_content data/LevelSetups.json 'doc["setups"][0]["characterBehindLauncher"] = -3' \
+    "content/data/LevelSetups.json: setups[0].characterBehindLauncher: expected a number from 0 to 100"
+edited_content data/GameData.json 'doc = json.dumps(doc)[:-1] + ", \"moneyPerDistance\": 1000}"' \
+    "content/data/GameData.json: moneyPerDistance: the member appears twice; keep one"
+edited_content data/GameData.json 'doc = json.dumps(doc)[:-1] + ", \"extra\": 1e400}"' \
+    "content/data/GameData.json: extra: number out of range"
+edited_content data/Upgrades.json 'doc["upgrades"][0]["stages"][0]["bonusPercent"] = -5' \
+    "content/data/Upgrades.json: upgrades[0].stages[0].bonusPercent: expected a percentage of 0 or more"
+edited_content data/Currencies.json 'doc["currencies"][0]["icon"] = {"name": "coin", "size": [2**40, 8]}' \
+    "content/data/Currencies.json: currencies[0].icon.size: expected [width, height] in pixels, both above 0 and at most 16384"
+# A FIFO in a content file's place, or a file past the size limit, is refused without being read.
+rm -rf "$work/content" && mkdir -p "$work/content" && cp -r "$content/." "$work/content/"
+rm "$work/content/data/Surfaces.json" && mkfifo "$work/content/data/Surfaces.json"
+expect_exit 1 "a FIFO as a content file" timeout 20 "$kestova" --headless --offline --data-dir "$work/data" --content-dir "$work/content"
+expect_text "$work/err" "content/data/Surfaces.json: cannot read the file (it is not a regular file)" "a FIFO content file is named"
+rm "$work/content/data/Surfaces.json" && cp "$content/data/Surfaces.json" "$work/content/data/"
+rm "$work/content/data/GameData.json" && head -c 17000000 /dev/zero | tr '\0' ' ' >"$work/content/data/GameData.json"
+expect_exit 1 "an oversized content file" "$kestova" --headless --offline --data-dir "$work/data" --content-dir "$work/content"
+expect_text "$work/err" "content/data/GameData.json: cannot read the file (it is larger than 16384 KiB" "an oversized content file is named"
 
 # Content that reads but leaves the game short: a clear message, and the game still starts.
 rm -rf "$work/content" && mkdir -p "$work/content" && cp -r "$content/." "$work/content/"

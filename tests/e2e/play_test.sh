@@ -226,11 +226,33 @@ if [ -f "$work/a/save.save" ]; then
     [ $? -eq 2 ] || fail "event log on the save: expected exit 2"
     grep -qF "it is inside the data directory" "$work/err" || fail "event log on the save: $(cat "$work/err")"
     cmp -s "$work/a/save.save" "$work/save.before" || fail "event log on the save: the save was changed"
+    # Another name for the save, outside the data directory, is still the save.
+    ln "$work/a/save.save" "$work/save-link.jsonl"
+    "$kestova" --headless --offline --data-dir "$work/a" --events "$work/save-link.jsonl" --runs 0 >"$work/out" 2>"$work/err"
+    [ $? -eq 2 ] || fail "event log hard-linked to the save: expected exit 2"
+    grep -qF "it is the file \"$work/a/save.save\" of the data directory" "$work/err" || fail "event log hard-linked to the save: $(cat "$work/err")"
+    cmp -s "$work/a/save.save" "$work/save.before" || fail "event log hard-linked to the save: the save was changed"
 fi
+
+# An event log that stops reaching its file (here a file size limit, as a full disk would) is said
+# and fails the session; the save is still written.
+(ulimit -f 1 && trap '' XFSZ && exec "$kestova" --headless --offline --data-dir "$work/full" --runs 3 --events "$work/full.jsonl") \
+    >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "event log write error: exit $rc, expected 1"
+grep -qF "kestova: cannot write the event log \"$work/full.jsonl\": File too large; it ends before this point" "$work/err" ||
+    fail "event log write error: $(cat "$work/err")"
+[ "$(grep -c 'cannot write the event log' "$work/err")" -eq 1 ] || fail "event log write error: said more than once"
+[ -f "$work/full/save.save" ] || fail "event log write error: the save was not written"
 cp "$work/a.txt" "$work/script.before"
 "$kestova" --headless --offline --data-dir "$work/opt" --script "$work/a.txt" --events "$work/a.txt" >"$work/out" 2>"$work/err"
 [ $? -eq 2 ] || fail "event log on the script: expected exit 2"
 cmp -s "$work/a.txt" "$work/script.before" || fail "event log on the script: the script was changed"
+ln "$work/a.txt" "$work/script-link.jsonl"
+"$kestova" --headless --offline --data-dir "$work/opt" --script "$work/a.txt" --events "$work/script-link.jsonl" >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "event log hard-linked to the script: expected exit 2"
+grep -qF "it is the script file" "$work/err" || fail "event log hard-linked to the script: $(cat "$work/err")"
+cmp -s "$work/a.txt" "$work/script.before" || fail "event log hard-linked to the script: the script was changed"
 
 # A save that cannot reach the disk is a failed session, not a success.
 touch "$work/not-a-dir"
