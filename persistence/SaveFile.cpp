@@ -152,6 +152,13 @@ std::unique_ptr<SaveFile> SaveFile::FromJson(std::string_view text, std::string*
         std::int64_t v = 0;
         if (!member->GetInteger(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), error))
             return fail("saveCount: " + error);
+        // A count below zero was never written by a save; kept, it would lose every cloud
+        // comparison and show as nonsense. The records are still good: only the count restarts.
+        if (v < 0) {
+            Platform::Debug::LogError("[Save]: saveCount " + std::to_string(v) +
+                                      " is not a number of saves; counting starts again at 0.");
+            v = 0;
+        }
         file->saveCount = static_cast<std::int32_t>(v);
     }
     return file;
