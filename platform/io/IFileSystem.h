@@ -59,8 +59,10 @@ public:
     virtual ~IFileSystem() = default;
 
     virtual ReadResult ReadAllText(const std::string& path) = 0;
-    // Creates or truncates the file, writes all of `text`, then fsyncs it: when this returns ok,
-    // the bytes are on the disk (but a new name is durable only after SyncDirectory).
+    // Writes `text` as a new file at `path`, then fsyncs it: when this returns ok, the bytes are
+    // on the disk (but a new name is durable only after SyncDirectory). Whatever was at `path`
+    // is removed first, never written through: a link planted there (symbolic or hard) leaves
+    // its target untouched.
     virtual IoResult WriteAllText(const std::string& path, std::string_view text) = 0;
     // A file or directory is there. A path that cannot be examined reads as absent.
     virtual bool Exists(const std::string& path) = 0;

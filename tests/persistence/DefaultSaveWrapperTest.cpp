@@ -7,6 +7,7 @@
 #include "persistence/SaveFile.h"
 #include "persistence/SimpleIntSave.h"
 #include "platform/io/FaultyFileSystem.h"
+#include "platform/io/Preferences.h"
 #include "platform/io/RealFileSystem.h"
 #include "platform/log/Log.h"
 
@@ -202,4 +203,42 @@ TEST(SaveFileRobustness, EveryJsonTestSuiteFileGivesAnErrorOrAValidFile)
     }
     EXPECT_GT(files, 300);
     EXPECT_GT(accepted, 0);
+}
+
+TEST(PlantedLinks, NeitherASaveNorThePreferencesWriteThroughALinkAtTheTemporaryName)
+{
+    // Someone plants save.save.tmp (or prefs.json.tmp) as a link to a file they want destroyed.
+    enum class Plant { SymbolicLink, HardLink, DanglingLink, StaleFile };
+    const Plant plants[] = {Plant::SymbolicLink, Plant::HardLink, Plant::DanglingLink, Plant::StaleFile};
+    const std::string victimText = "precious";
+    for (const bool preferences : {false, true}) {
+        for (Plant plant : plants) {
+            SCOPED_TRACE(std::string(preferences ? "prefs " : "save ") + std::to_string(static_cast<int>(plant)));
+            TempDir dir;
+            const std::string name = preferences ? "prefs.json" : "save.save";
+            const std::string tmp = dir.File(name + ".tmp");
+            dir.Write("victim", victimText);
+            switch (plant) {
+            case Plant::SymbolicLink: std::filesystem::create_symlink(dir.File("victim"), tmp); break;
+            case Plant::HardLink: std::filesystem::create_hard_link(dir.File("victim"), tmp); break;
+            case Plant::DanglingLink: std::filesystem::create_symlink(dir.File("absent"), tmp); break;
+            case Plant::StaleFile: dir.Write(name + ".tmp", "stale"); break;
+            }
+            LogCapture log;
+            if (preferences) {
+                Preferences prefs(dir.File(name), &FileSystem::Real());
+                prefs.SetInt("level", 3);
+                ASSERT_TRUE(prefs.Save().ok);
+            } else {
+                DefaultSaveWrapper wrapper(&FileSystem::Real(), dir.Path());
+                wrapper.Init();
+                ASSERT_TRUE(wrapper.SaveRaw("save", FileWith(5, 1)));
+                EXPECT_EQ(dir.Read(name), FileWith(5, 1));
+            }
+            EXPECT_EQ(dir.Read("victim"), victimText);
+            EXPECT_FALSE(dir.Has("absent"));
+            EXPECT_FALSE(std::filesystem::is_symlink(dir.File(name)));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+        }
+    }
 }
