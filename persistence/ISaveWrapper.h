@@ -20,6 +20,9 @@ public:
     // which case the previously stored file is still there.
     virtual bool SaveRaw(const std::string& fileName, const std::string& json) = 0;
     virtual void Delete(const std::string& fileName) = 0;
+    // False while the stored files of the name could not be read and must not be written over
+    // (nor uploaded over a cloud copy). Main thread.
+    virtual bool CanWrite(const std::string& /*fileName*/) const { return true; }
     // Whether SaveRaw may run on a worker thread.
     virtual bool UseThreads() const = 0;
     virtual void Configure(const SaveWrapperConfig& config) = 0;

@@ -138,6 +138,17 @@ bool RealFileSystem::Exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
+PathStatus RealFileSystem::Examine(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return {PathStatus::Kind::Present, {}};
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+        return {PathStatus::Kind::Absent, {}};
+    return {PathStatus::Kind::Unknown, FileErrorText(FileOp::Exists, path, ErrnoText(error))};
+}
+
 IoResult RealFileSystem::Delete(const std::string& path)
 {
     std::error_code ec;
