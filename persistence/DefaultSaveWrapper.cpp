@@ -86,6 +86,26 @@ bool DefaultSaveWrapper::SaveRaw(const std::string& name, const std::string& jso
     return true;
 }
 
+bool DefaultSaveWrapper::KeepBeforeCloud(const std::string& name)
+{
+    if (IsHeld(name))
+        return false;
+    const std::string current = CurrentPath(name);
+    if (current.empty())
+        return false;
+    IFileSystem& fs = Fs();
+    ReadResult read = fs.ReadAllText(current);
+    if (read.notFound)
+        return true;
+    IoResult r = read.text ? WriteFileAtomically(fs, current + ".before-cloud", *read.text) : IoResult::Failure(read.error);
+    if (!r) {
+        Debug::LogError("[Save]: Could not keep '" + name + "' before the cloud copy: " + r.error);
+        return false;
+    }
+    Debug::LogWarning("[Save]: The local save '" + name + "' is kept as '" + current + ".before-cloud' before the newer cloud copy replaces it.");
+    return true;
+}
+
 bool DefaultSaveWrapper::IsHeld(const std::string& name) const
 {
     std::lock_guard lock(heldMutex);

@@ -4,6 +4,7 @@
 //   D/N.save.tmp      a write in progress (write, fsync, rename over N.save, fsync D)
 //   D/N.json          the legacy location, migrated on first load
 //   D/N.save.damaged  a current file found malformed, kept instead of being overwritten
+//   D/N.save.before-cloud  the last local file a newer cloud copy replaced
 // Load completes an interrupted first write from the .tmp file and migrates a legacy file.
 // A read that fails for any other reason (permissions, I/O, a read-only disk) holds the name:
 // its files are left as they are and SaveRaw refuses it until the next Load or Delete.
@@ -33,6 +34,8 @@ public:
     void Configure(const SaveWrapperConfig&) override {}
 
     bool CanWrite(const std::string& fileName) const override { return !IsHeld(fileName); }
+    // D/N.save copied to D/N.save.before-cloud (replacing an earlier copy), crash-safely.
+    bool KeepBeforeCloud(const std::string& fileName) override;
     bool IsHeld(const std::string& fileName) const;
 
     const std::string& PersistentDataPath() const { return persistentDataPath; }

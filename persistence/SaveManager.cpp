@@ -89,7 +89,10 @@ void SaveManager::OnDefaultSynced(const CloudSyncResult& result)
         Warn("[Save Manager]: Cloud sync completed after init timeout — result discarded to avoid overwriting in-use data.");
         return;
     }
-    if (result.success && result.resolvedSave) {
+    if (result.success && result.resolvedSave && result.resolution == CloudConflictResolution::CloudPreferred &&
+        !KeepBeforeCloud(defaultFileName)) {
+        Log("[Save Manager]: Cloud sync skipped or failed, using local");
+    } else if (result.success && result.resolvedSave) {
         defaultFile = result.resolvedSave;
         switch (result.resolution) {
         case CloudConflictResolution::NoConflict: QueueUpload(defaultFileName); break;
@@ -116,6 +119,18 @@ void SaveManager::QueueUpload(const std::string& name)
     // good cloud copy with nothing.
     if (wrapper->CanWrite(name))
         pendingCloudSync.insert(name);
+}
+
+bool SaveManager::KeepBeforeCloud(const std::string& name)
+{
+    // The local file the cloud copy replaces is kept, so the player can be restored; without a
+    // kept copy the cloud copy is not applied.
+    auto lock = LockOf(name);
+    std::lock_guard guard(lock->mutex);
+    if (wrapper->KeepBeforeCloud(name))
+        return true;
+    LogError("[Save Manager]: The local save '" + name + "' could not be kept before the newer cloud copy replaced it; the local save stays in use.");
+    return false;
 }
 
 void SaveManager::ReconcileNamedFiles()
@@ -151,7 +166,8 @@ void SaveManager::OnNamedSynced(const std::string& name, const std::shared_ptr<S
             result.resolution != CloudConflictResolution::LocalUnchanged)
             pendingCloudSync.insert(name);
         file = inUse;
-    } else if (result.success && result.resolvedSave) {
+    } else if (result.success && result.resolvedSave &&
+               (result.resolution != CloudConflictResolution::CloudPreferred || KeepBeforeCloud(name))) {
         file = result.resolvedSave;
         switch (result.resolution) {
         case CloudConflictResolution::NoConflict: QueueUpload(name); break;

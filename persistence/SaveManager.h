@@ -116,6 +116,7 @@ private:
 
     bool Ready() const;
     void QueueUpload(const std::string& name);
+    bool KeepBeforeCloud(const std::string& name);
     void WriteFailed(const std::string& name);
     std::shared_ptr<FileLock> LockOf(const std::string& name);
     void WriteFile(const std::string& name, SaveFile& file, bool useThreads);

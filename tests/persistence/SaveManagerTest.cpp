@@ -216,6 +216,15 @@ TEST_F(SaveManagerFixture, StartUpReconciliationCases)
         {"local newer", FileWith(1, 7, 100), true, FileWith(2, 6, 900), SaveFileMetadata(900, 6), 1, true, false},
         {"download failed", FileWith(1, 5, 100), false, "", std::nullopt, 1, true, false},
         {"unreadable cloud copy", FileWith(1, 5, 100), true, "{broken", SaveFileMetadata(100, 9), 1, false, false},
+        // More saves claimed, but a record does not read: the wallet would fall to 0.
+        {"a record of the cloud copy does not read", FileWith(1, 5, 100), true,
+         R"({"containers":[{"key":"v","json":"{\"value\":\"lots\"}"}],"lastSavedUnix":200,"saveCount":9})", SaveFileMetadata(200, 9),
+         1, false, false},
+        {"a record of the cloud copy is not an object", FileWith(1, 5, 100), true,
+         R"({"containers":[{"key":"v","json":"7"}],"lastSavedUnix":200,"saveCount":9})", SaveFileMetadata(200, 9), 1, false, false},
+        {"metadata count disagrees with the file", FileWith(1, 5, 100), true, FileWith(2, 1, 100), SaveFileMetadata(100, 7), 1, false, false},
+        {"metadata time disagrees with the file", FileWith(1, 5, 100), true, FileWith(2, 6, 300), SaveFileMetadata(200, 6), 1, false, false},
+        {"cloud newer, no local file", "", true, FileWith(2, 6, 50), SaveFileMetadata(50, 6), 2, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +244,11 @@ TEST_F(SaveManagerFixture, StartUpReconciliationCases)
         EXPECT_EQ(m.PendingCloudSync().count("save"), c.queued ? 1u : 0u);
         if (c.rewritten) {
             EXPECT_EQ(StoredValue(d), 2);
+            // The local file it replaced is kept for the player.
+            EXPECT_EQ(d.Has("save.save.before-cloud"), !c.local.empty());
+            if (!c.local.empty()) {
+                EXPECT_EQ(d.Read("save.save.before-cloud"), c.local);
+            }
         } else if (!c.local.empty()) {
             EXPECT_EQ(d.Read("save.save"), c.local);
         }
