@@ -45,7 +45,7 @@ test-tsan: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_SUITES)
 	for t in $(TSAN_SUITES); do TSAN_OPTIONS=halt_on_error=1 $(TSAN_DIR)/tests/$$t || exit 1; done
 
-# The save-file reader under libFuzzer (clang), for a bounded time on the seed corpus.
+# Every fuzz target (fuzz/CMakeLists.txt) under libFuzzer (clang), FUZZ_SECONDS each on its seeds.
 fuzz: deps
 	bash fuzz/run $(FUZZ_SECONDS)
 

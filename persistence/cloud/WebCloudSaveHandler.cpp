@@ -27,7 +27,8 @@ bool IsPathSegment(std::string_view text) { return !text.empty() && text != "." 
 // Never the URL or the user id: only the file name, the operation and the cause.
 std::string Cause(const HttpResponse& response)
 {
-    if (response.result == HttpResultKind::ProtocolError)
+    // Any status that arrived is the cause, also one below 400 (a redirect, which is not followed).
+    if (response.result == HttpResultKind::ProtocolError || response.code != 0)
         return "HTTP " + std::to_string(response.code);
     return response.error.empty() ? std::string("no answer") : response.error;
 }

@@ -320,6 +320,9 @@ TEST(SaveFileMetadata, TheSaveCountDecidesAndTheTimeBreaksATie)
         EXPECT_EQ(c.a.IsNewerThan(c.b), c.aNewer) << c.a.ToString() << " vs " << c.b.ToString();
     EXPECT_TRUE(SaveFileMetadata().IsNewerThan(std::optional<SaveFileMetadata>()));
     EXPECT_EQ(SaveFileMetadata(0, 3).ToString(), "SaveFileMetadata(count=3, time=never)");
+    // Beyond the calendar a date would be garbage: the number is printed.
+    for (std::int64_t t : {std::int64_t{253402300800}, std::numeric_limits<std::int64_t>::max()})
+        EXPECT_EQ(SaveFileMetadata(t, 1).ToString(), "SaveFileMetadata(count=1, time=" + std::to_string(t) + " (Unix time))");
 }
 
 TEST(SaveFileFormat, ARepeatedMemberMakesTheFileOrTheRecordUnreadable)

@@ -175,6 +175,7 @@ TEST_F(WebCloudSaveHandlerTest, ServerErrorsAndAnUnreachableServerFailEveryOpera
     // A redirect is not followed, so it is not a stored copy either.
     server.AnswerWith(302);
     EXPECT_FALSE(Download(*handler, "save").success);
+    EXPECT_TRUE(facadeLog.Contains(LogLevel::Warning, "[Web Cloud Save]: Download of 'save' failed: HTTP 302"));
 
     // A port that was bound and closed again refuses connections.
     int closedPort = ClosedPort();
