@@ -9,8 +9,9 @@ ARGS ?=
 # runs it.
 OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
+KILL_TRIALS ?= 250
 
-.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session kill-matrix soak clean
 
 all: build
 
@@ -55,6 +56,17 @@ bench: build
 # A 20-run autoplayer session: wall time per run, game time / wall time, peak memory.
 bench-session: build
 	bash bench/session_bench.sh $(BUILD_DIR)/app/kestova 20
+
+# SIGKILL the game at random moments of long sessions with slowed fsyncs; every kill is checked
+# against the save and the event log (tests/e2e/kill_matrix.py). CI runs KILL_TRIALS=250.
+kill-matrix: build
+	python3 tests/e2e/kill_matrix.py $(BUILD_DIR)/app/kestova --trials $(KILL_TRIALS) --jobs 2 --content-dir content
+
+# The long runs by hand: 1,000 kills, then a 10,000-run session against a 1,000-run one (memory
+# flat, every run ending, the balance identity holding). About half an hour.
+soak: build
+	python3 tests/e2e/kill_matrix.py $(BUILD_DIR)/app/kestova --trials 1000 --jobs 2 --content-dir content
+	python3 tests/e2e/soak.py $(BUILD_DIR)/app/kestova --runs 10000 --short 1000 --content-dir content
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz
