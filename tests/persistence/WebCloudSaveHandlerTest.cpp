@@ -212,6 +212,8 @@ TEST_F(WebCloudSaveHandlerTest, MalformedAnswersAreFailedDownloads)
         "{\"json\":\"\xff\xfe\"," + meta + "}",  // not UTF-8
         R"({"json":")" + std::string(5000, 'x') + "\"," + meta + "}",  // over the answer limit
         std::string(100000, '[') ,
+        R"({"json":"{}","json":"",)" + meta + "}",  // which save text is meant is unknown
+        R"({"json":"{}","metadata":{"timestampUnix":5,"saveCount":2,"saveCount":9}})",
     };
     for (const std::string& body : cases) {
         SCOPED_TRACE(body.substr(0, 80));
