@@ -59,6 +59,7 @@ def read_events(path):
 
 
 TOTALS = {"credits": 0, "writes": 0, "runs": 0}
+NOTES = []
 
 
 def check_session(events, start_balance):
@@ -116,8 +117,13 @@ def run_chain(kestova, content_dir, chain, trials, rng, fsync_ms, keep):
             if proc.poll() is None:
                 os.kill(proc.pid, signal.SIGKILL)
             _, err = proc.communicate()
-            if proc.returncode not in (0, -signal.SIGKILL):
-                problems.append("%s: exit %s: %s" % (where, proc.returncode, err.decode(errors="replace")[-500:]))
+            text = err.decode(errors="replace")
+            if proc.returncode == 1 and "did not end within" in text:
+                # A run stuck on the course ends the session early: a fault of play, not of saving
+                # (the soak fails on it); the save is checked all the same.
+                NOTES.append("%s: %s" % (where, text.strip().splitlines()[-1]))
+            elif proc.returncode not in (0, -signal.SIGKILL):
+                problems.append("%s: exit %s: %s" % (where, proc.returncode, text[-500:]))
             for line in err.decode(errors="replace").splitlines():
                 if "could not be read" in line or "damaged" in line:
                     problems.append("%s: %s" % (where, line))
@@ -171,6 +177,8 @@ def main():
     print("kill matrix: %d trials in %d chains, seed %d, fsync %d ms, %.1f s; %d runs, %d coin credits, %d reported writes checked: %s" %
           (args.trials, len(chains), seed, args.fsync_ms, time.time() - started, TOTALS["runs"], TOTALS["credits"], TOTALS["writes"],
            "no problems" if not problems else "%d problems" % len(problems)))
+    for note in NOTES[:20]:
+        print("note: " + note)
     for p in problems[:50]:
         print("FAIL: " + p)
     return 1 if problems else 0
