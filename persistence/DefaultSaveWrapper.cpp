@@ -116,10 +116,13 @@ void DefaultSaveWrapper::Hold(const std::string& name, const std::string& error)
 {
     Debug::LogError("[Save]: Could not read save '" + name + "': " + error +
                     "; the files are left as they are and nothing is written over them this session.");
+    {
+        std::lock_guard lock(heldMutex);
+        if (!held.emplace(name, false).second)
+            return; // the player has been told
+    }
     Platform::StorageNotices::Post("Your saved progress could not be read (" + Platform::StorageNotices::PlayerReason(error) +
                                    "). It is left untouched, and nothing is saved until the game starts again.");
-    std::lock_guard lock(heldMutex);
-    held.emplace(name, false);
 }
 
 bool DefaultSaveWrapper::KeepDamaged(const std::string& name, const std::string& current)
@@ -147,11 +150,8 @@ std::shared_ptr<SaveFile> DefaultSaveWrapper::Load(const std::string& name)
         return EmptyFile();
     IFileSystem& fs = Fs();
     const std::string tmp = current + ".tmp";
-    {
-        // A fresh load decides afresh.
-        std::lock_guard lock(heldMutex);
-        held.erase(name);
-    }
+    // A hold is not lifted by a later load that works (a copy, a named file read again): the file
+    // in use is still the one that started without the stored data, and must not replace it.
 
     // Only a file that was read and found malformed is damage. Anything else that stops a read
     // (a file or directory we may not read, an I/O error, a disk on which the .tmp cannot be

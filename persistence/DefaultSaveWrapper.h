@@ -7,7 +7,8 @@
 //   D/N.save.before-cloud  the last local file a newer cloud copy replaced
 // Load completes an interrupted first write from the .tmp file and migrates a legacy file.
 // A read that fails for any other reason (permissions, I/O, a read-only disk) holds the name:
-// its files are left as they are and SaveRaw refuses it until the next Load or Delete.
+// its files are left as they are and SaveRaw refuses it for the rest of the session (until a
+// Delete, the player's own choice), even if a later Load of it works.
 #include <map>
 #include <mutex>
 #include <string>

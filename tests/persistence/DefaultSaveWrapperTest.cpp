@@ -288,7 +288,11 @@ TEST_F(Storage, AReadErrorThatIsNotDamageLeavesTheFilesAndWritesNothingOverThem)
         fs.ClearFaults();
         EXPECT_EQ(ValueIn(*file), c.loadedValue);
         EXPECT_TRUE(w.IsHeld("save"));
-        // Even with the disk working again, nothing is written over them this session.
+        // Even with the disk working again, and a copy read from it, nothing is written over
+        // them this session, and the player is not told twice.
+        if (c.current) { // (a lone .tmp would now be renamed: a recovery, not a write)
+            EXPECT_EQ(ValueIn(*w.Load("save")), 41);
+        }
         EXPECT_FALSE(w.SaveRaw("save", FileWith(0, 10)));
         EXPECT_FALSE(w.SaveRaw("save", FileWith(0, 11)));
         EXPECT_EQ(d.Names(), before);
