@@ -88,8 +88,10 @@ bool DefaultSaveWrapper::SaveRaw(const std::string& name, const std::string& jso
 
 bool DefaultSaveWrapper::KeepBeforeCloud(const std::string& name)
 {
+    // A held file is not replaced at all (SaveRaw refuses it): the cloud copy may be used in
+    // memory, and there is nothing to keep.
     if (IsHeld(name))
-        return false;
+        return true;
     const std::string current = CurrentPath(name);
     if (current.empty())
         return false;
