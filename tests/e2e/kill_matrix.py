@@ -136,7 +136,8 @@ def run_chain(kestova, content_dir, chain, trials, rng, fsync_ms, keep):
                 break
             if after not in allowed:
                 problems.append("%s: the save holds %d coins; reported writes allow only %s" % (where, after, allowed[:5]))
-            os.remove(events_path)
+            if os.path.exists(events_path):
+                os.remove(events_path)
         # The game itself loads what the last kill left.
         out = subprocess.run(base + ["--runs", "0"], capture_output=True, text=True, env=env)
         expected = stored_coins(data)
