@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <chrono>
 #include <thread>
 
@@ -332,4 +334,32 @@ TEST_F(SaveManagerFixture, PendingUploadsGoOnceAndFailuresComeBack)
     manager->SyncPendingToCloud();
     EXPECT_EQ(cloud->uploads.size(), 2u);
     EXPECT_TRUE(manager->PendingCloudSync().empty());
+}
+
+TEST_F(SaveManagerFixture, ASaveThatCouldNotBeReadIsNeitherWrittenNorUploadedOverTheCloudCopy)
+{
+    // save.save cannot be read (a directory stands there): the session starts empty and holds it.
+    std::filesystem::create_directory(dir.File("save.save"));
+    InitWithCloud();
+    cloud->Answer("save", false, "", std::nullopt); // and the cloud cannot be reached
+    ASSERT_TRUE(manager->IsSaveLoaded());
+    EXPECT_TRUE(manager->PendingCloudSync().empty()) << "an empty file would replace the cloud copy";
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(3);
+    manager->MarkAllAsDirty();
+    manager->Save();
+    manager->WaitForWrites();
+    manager->SyncPendingToCloud();
+    EXPECT_TRUE(cloud->uploads.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("save.save")));
+
+    // A newer cloud copy is still used in memory (the held file is not written).
+    TempDir d2;
+    std::filesystem::create_directory(d2.File("save.save"));
+    auto handler = std::make_shared<FakeCloud>();
+    SaveManager m(std::make_unique<DefaultSaveWrapper>(&FileSystem::Real(), d2.Path()));
+    m.SetCloudHandler(handler);
+    m.Init("save");
+    handler->Answer("save", true, FileWith(8, 4, 50), SaveFileMetadata(50, 4));
+    EXPECT_EQ(m.GetSaveObject<SimpleIntSave>("v")->Value(), 8);
+    EXPECT_TRUE(std::filesystem::is_directory(d2.File("save.save")));
 }
