@@ -79,7 +79,10 @@ public:
     // A file or directory is there. A path that cannot be examined reads as absent.
     virtual bool Exists(const std::string& path) = 0;
     // Like Exists, but tells "not there" from "cannot tell". Recorded as an Exists call.
-    virtual PathStatus Examine(const std::string& path) { return {Exists(path) ? PathStatus::Kind::Present : PathStatus::Kind::Absent, {}}; }
+    virtual PathStatus Examine(const std::string& path)
+    {
+        return {Exists(path) ? PathStatus::Kind::Present : PathStatus::Kind::Absent, {}};
+    }
     // Removes a file or an empty directory; removing something that is not there succeeds.
     virtual IoResult Delete(const std::string& path) = 0;
     // Renames `from` to `to`, refusing to overwrite: fails when `to` already exists.
