@@ -9,8 +9,9 @@ ARGS ?=
 # runs it.
 OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
+KILL_TRIALS ?= 250
 
-.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session check-layers check-words clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session check-layers check-words kill-matrix soak clean
 
 all: build
 
@@ -45,7 +46,7 @@ test-tsan: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_SUITES)
 	for t in $(TSAN_SUITES); do TSAN_OPTIONS=halt_on_error=1 $(TSAN_DIR)/tests/$$t || exit 1; done
 
-# The save-file reader under libFuzzer (clang), for a bounded time on the seed corpus.
+# Every fuzz target (fuzz/CMakeLists.txt) under libFuzzer (clang), FUZZ_SECONDS each on its seeds.
 fuzz: deps
 	bash fuzz/run $(FUZZ_SECONDS)
 
@@ -63,6 +64,17 @@ check-layers:
 # Words kept out of the sources, matched as whole words.
 check-words:
 	python3 scripts/check-words
+
+# SIGKILL the game at random moments of long sessions with slowed fsyncs; every kill is checked
+# against the save and the event log (tests/e2e/kill_matrix.py). CI runs KILL_TRIALS=250.
+kill-matrix: build
+	python3 tests/e2e/kill_matrix.py $(BUILD_DIR)/app/kestova --trials $(KILL_TRIALS) --jobs 2 --content-dir content
+
+# The long runs by hand: 1,000 kills, then a 10,000-run session against a 1,000-run one (memory
+# flat, every run ending, the balance identity holding). About half an hour.
+soak: build
+	python3 tests/e2e/kill_matrix.py $(BUILD_DIR)/app/kestova --trials 1000 --jobs 2 --content-dir content
+	python3 tests/e2e/soak.py $(BUILD_DIR)/app/kestova --runs 10000 --short 1000 --content-dir content
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz

@@ -37,6 +37,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
+#include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 #include "platform/net/PendingOperations.h"
 #include "platform/ui/Text.h"
@@ -289,6 +290,13 @@ int RunHeadless(const RunOptions& options)
         std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
         return 1;
     }
+
+    // The player is told about saves that cannot be read or written; headless, on standard error.
+    const int storageNotices = StorageNotices::Subscribe([](const std::string& m) { std::fprintf(stderr, "kestova: %s\n", m.c_str()); });
+    struct Unsubscribe {
+        int id;
+        ~Unsubscribe() { StorageNotices::Unsubscribe(id); }
+    } unsubscribe{storageNotices};
 
     Engine engine;
     options.screen.Apply();

@@ -4,6 +4,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/PersistentData.h"
 #include "platform/io/RealFileSystem.h"
+#include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 
 namespace Kestova {
@@ -62,9 +63,22 @@ bool DefaultSaveWrapper::SaveRaw(const std::string& name, const std::string& jso
         Debug::LogError("[Save]: Failed to write save '" + name + "': no valid path");
         return false;
     }
+    {
+        std::lock_guard lock(heldMutex);
+        if (auto it = held.find(name); it != held.end()) {
+            // Logged once: a refused write is retried at every trigger.
+            if (!it->second) {
+                it->second = true;
+                Debug::LogError("[Save]: Not writing save '" + name +
+                                "': its stored files could not be read this session and are left as they are.");
+            }
+            return false;
+        }
+    }
     // Temporary file, fsync, atomic rename, then fsync of the directory: without both syncs the
     // rename can reach the disk before the data, or be lost in a power cut after "saved".
     IoResult r = WriteFileAtomically(Fs(), current, json);
+    Platform::StorageNotices::ReportWrite("progress", r.ok, r.error);
     if (!r) {
         Debug::LogError("[Save]: Failed to write save '" + name + "': " + r.error);
         return false;
@@ -72,19 +86,61 @@ bool DefaultSaveWrapper::SaveRaw(const std::string& name, const std::string& jso
     return true;
 }
 
-void DefaultSaveWrapper::KeepDamaged(const std::string& name, const std::string& current)
+bool DefaultSaveWrapper::KeepBeforeCloud(const std::string& name)
+{
+    // A held file is not replaced at all (SaveRaw refuses it): the cloud copy may be used in
+    // memory, and there is nothing to keep.
+    if (IsHeld(name))
+        return true;
+    const std::string current = CurrentPath(name);
+    if (current.empty())
+        return false;
+    IFileSystem& fs = Fs();
+    ReadResult read = fs.ReadAllText(current);
+    if (read.notFound)
+        return true;
+    IoResult r = read.text ? WriteFileAtomically(fs, current + ".before-cloud", *read.text) : IoResult::Failure(read.error);
+    if (!r) {
+        Debug::LogError("[Save]: Could not keep '" + name + "' before the cloud copy: " + r.error);
+        return false;
+    }
+    Debug::LogWarning("[Save]: The local save '" + name + "' is kept as '" + current + ".before-cloud' before the newer cloud copy replaces it.");
+    return true;
+}
+
+bool DefaultSaveWrapper::IsHeld(const std::string& name) const
+{
+    std::lock_guard lock(heldMutex);
+    return held.count(name) > 0;
+}
+
+void DefaultSaveWrapper::Hold(const std::string& name, const std::string& error)
+{
+    Debug::LogError("[Save]: Could not read save '" + name + "': " + error +
+                    "; the files are left as they are and nothing is written over them this session.");
+    {
+        std::lock_guard lock(heldMutex);
+        if (!held.emplace(name, false).second)
+            return; // the player has been told
+    }
+    Platform::StorageNotices::Post("Your saved progress could not be read (" + Platform::StorageNotices::PlayerReason(error) +
+                                   "). It is left untouched, and nothing is saved until the game starts again.");
+}
+
+bool DefaultSaveWrapper::KeepDamaged(const std::string& name, const std::string& current)
 {
     IFileSystem& fs = Fs();
     std::string aside = current + ".damaged";
-    for (int n = 2; fs.Exists(aside) && n < 1000; ++n)
+    for (int n = 2; !fs.Examine(aside).Absent() && n < 1000; ++n)
         aside = current + ".damaged." + std::to_string(n);
     if (IoResult r = fs.Move(current, aside); !r) {
-        Debug::LogWarning("[Save]: Could not keep the unreadable save '" + name + "' aside: " + r.error +
-                          "; the next save replaces it.");
-        return;
+        Debug::LogWarning("[Save]: Could not keep the unreadable save '" + name + "' aside: " + r.error + ".");
+        return false;
     }
     fs.SyncDirectory(DirectoryOf(current));
     Debug::LogWarning("[Save]: The unreadable save '" + name + "' is kept as '" + aside + "'.");
+    Platform::StorageNotices::Post("Your saved progress was damaged and could not be used; the game starts afresh. The damaged file is kept.");
+    return true;
 }
 
 std::shared_ptr<SaveFile> DefaultSaveWrapper::Load(const std::string& name)
@@ -96,52 +152,98 @@ std::shared_ptr<SaveFile> DefaultSaveWrapper::Load(const std::string& name)
         return EmptyFile();
     IFileSystem& fs = Fs();
     const std::string tmp = current + ".tmp";
+    // A hold is not lifted by a later load that works (a copy, a named file read again): the file
+    // in use is still the one that started without the stored data, and must not replace it.
 
-    // A first write that was interrupted after its temporary file was complete.
-    if (!fs.Exists(current) && fs.Exists(tmp)) {
-        if (IoResult r = fs.Move(tmp, current); !r)
-            Debug::LogWarning("[Save]: Could not recover '" + name + "' from .tmp: " + r.error);
-        else
-            fs.SyncDirectory(DirectoryOf(current));
+    // Only a file that was read and found malformed is damage. Anything else that stops a read
+    // (a file or directory we may not read, an I/O error, a disk on which the .tmp cannot be
+    // renamed) says nothing about the data: the files stay as they are and are not written over.
+    PathStatus status = fs.Examine(current);
+    if (status.Unknown()) {
+        Hold(name, status.error);
+        return EmptyFile();
     }
-
-    if (!fs.Exists(current))
-        if (auto migrated = MigrateLegacy(name))
-            return migrated;
-
-    if (fs.Exists(current)) {
-        ReadResult read = fs.ReadAllText(current);
-        std::string error;
-        if (read.text) {
-            if (auto file = SaveFile::FromJson(*read.text, &error)) {
+    if (status.Absent()) {
+        // A first write that was interrupted after its temporary file was complete.
+        const PathStatus tmpStatus = fs.Examine(tmp);
+        if (tmpStatus.Unknown()) {
+            Hold(name, tmpStatus.error);
+            return EmptyFile();
+        }
+        if (tmpStatus.Present()) {
+            if (IoResult r = fs.Move(tmp, current); !r) {
+                Debug::LogWarning("[Save]: Could not recover '" + name + "' from .tmp: " + r.error);
+                // The next write would start by replacing the .tmp, the only copy: it is read
+                // where it is, and nothing is written this session.
+                ReadResult read = fs.ReadAllText(tmp);
+                std::string error = read.error;
+                std::unique_ptr<SaveFile> file;
+                if (read.text)
+                    file = SaveFile::FromJson(*read.text, &error);
+                Hold(name, r.error);
+                if (!file)
+                    return EmptyFile();
                 file->Init();
                 return std::shared_ptr<SaveFile>(std::move(file));
             }
-        } else if (!read.notFound) {
-            error = read.error;
-        }
-        if (!read.notFound) {
-            Debug::LogError("[Save]: Failed to read save '" + name + "': " + error);
-            KeepDamaged(name, current);
+            fs.SyncDirectory(DirectoryOf(current));
+            status = {PathStatus::Kind::Present, {}};
         }
     }
+
+    if (status.Absent()) {
+        bool legacyHeld = false;
+        if (auto migrated = MigrateLegacy(name, legacyHeld))
+            return migrated;
+        return EmptyFile();
+    }
+
+    ReadResult read = fs.ReadAllText(current);
+    if (!read.text) {
+        if (!read.notFound)
+            Hold(name, read.error);
+        return EmptyFile();
+    }
+    std::string error;
+    if (auto file = SaveFile::FromJson(*read.text, &error)) {
+        file->Init();
+        return std::shared_ptr<SaveFile>(std::move(file));
+    }
+    Debug::LogError("[Save]: Failed to read save '" + name + "': " + error);
+    // A damaged file that cannot be moved aside must not be replaced by the next write either.
+    if (!KeepDamaged(name, current))
+        Hold(name, "the damaged file could not be kept aside");
     return EmptyFile();
 }
 
-std::shared_ptr<SaveFile> DefaultSaveWrapper::MigrateLegacy(const std::string& name)
+std::shared_ptr<SaveFile> DefaultSaveWrapper::MigrateLegacy(const std::string& name, bool& wasHeld)
 {
     IFileSystem& fs = Fs();
     const std::string legacy = LegacyPath(name);
     if (legacy.empty())
         return nullptr;
     const std::string legacyTmp = legacy + ".tmp";
-    if (!fs.Exists(legacy) && fs.Exists(legacyTmp))
+    PathStatus status = fs.Examine(legacy);
+    if (status.Absent() && fs.Examine(legacyTmp).Present()) {
         if (IoResult r = fs.Move(legacyTmp, legacy); !r)
             Debug::LogWarning("[Save]: Could not recover legacy '" + name + "' from .tmp: " + r.error);
-    if (!fs.Exists(legacy))
+        status = fs.Examine(legacy);
+    }
+    if (status.Unknown()) {
+        // Once N.save exists the legacy file is never looked at again: it must not be written.
+        Hold(name, status.error);
+        wasHeld = true;
+        return nullptr;
+    }
+    if (status.Absent())
         return nullptr;
 
     ReadResult read = fs.ReadAllText(legacy);
+    if (!read.text && !read.notFound) {
+        Hold(name, read.error);
+        wasHeld = true;
+        return nullptr;
+    }
     std::string error = read.error;
     std::unique_ptr<SaveFile> file;
     if (read.text)
@@ -168,6 +270,10 @@ void DefaultSaveWrapper::Delete(const std::string& name)
     const std::string current = CurrentPath(name);
     if (current.empty())
         return;
+    {
+        std::lock_guard lock(heldMutex);
+        held.erase(name); // deleting is the player's own choice
+    }
     IFileSystem& fs = Fs();
     const std::string legacy = LegacyPath(name);
     for (const std::string& path : {current, current + ".tmp", legacy, legacy + ".tmp"})

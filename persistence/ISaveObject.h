@@ -18,6 +18,10 @@
 //       KESTOVA_SAVE_FIELDS(collected, lastCollectedUnix)
 //   };
 //
+// A record whose fields have a meaningful range adds `bool CheckStored(std::string& error) const`:
+// a stored text that reads but fails the check counts as unreadable (the record starts empty and
+// the text is kept under "key#unreadable").
+//
 // Field types: bool, integers (and enums, stored as their number), float, double, std::string,
 // std::optional<T> (absent is null), std::vector<T>, std::map<std::string, T>, and nested
 // structs that have their own KESTOVA_SAVE_FIELDS.

@@ -20,6 +20,12 @@ public:
     // which case the previously stored file is still there.
     virtual bool SaveRaw(const std::string& fileName, const std::string& json) = 0;
     virtual void Delete(const std::string& fileName) = 0;
+    // False while the stored files of the name could not be read and must not be written over
+    // (nor uploaded over a cloud copy). Main thread.
+    virtual bool CanWrite(const std::string& /*fileName*/) const { return true; }
+    // Keeps the stored file of the name aside before a cloud copy replaces it (a stored file
+    // that is not there needs no copy); false when that did not work.
+    virtual bool KeepBeforeCloud(const std::string& /*fileName*/) { return true; }
     // Whether SaveRaw may run on a worker thread.
     virtual bool UseThreads() const = 0;
     virtual void Configure(const SaveWrapperConfig& config) = 0;

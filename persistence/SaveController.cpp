@@ -5,6 +5,7 @@
 #include "persistence/cloud/CloudSaveBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 #include "startup/LogManager.h"
 
@@ -78,7 +79,12 @@ Routine SaveController::CloudTimer()
     }
 }
 
-void SaveController::Update() { manager->ReportFinishedWrites(); }
+void SaveController::Update()
+{
+    manager->ReportFinishedWrites();
+    // What the player must hear about their saves and settings, posted from any thread.
+    Platform::StorageNotices::Deliver();
+}
 
 void SaveController::SaveAndUpload()
 {
@@ -105,6 +111,7 @@ void SaveController::OnApplicationPause(bool paused)
 void SaveController::OnDestroy()
 {
     manager->WaitForWrites();
+    Platform::StorageNotices::Deliver();
     if (instance == this) {
         instance = nullptr;
         OnSaveLoaded().Clear();

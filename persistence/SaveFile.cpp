@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/io/StrictJson.h"
 #include "platform/io/UnixClock.h"
 #include "platform/log/Log.h"
 
@@ -152,9 +153,81 @@ std::unique_ptr<SaveFile> SaveFile::FromJson(std::string_view text, std::string*
         std::int64_t v = 0;
         if (!member->GetInteger(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), error))
             return fail("saveCount: " + error);
+        // A count below zero was never written by a save; kept, it would lose every cloud
+        // comparison and show as nonsense. The records are still good: only the count restarts.
+        if (v < 0) {
+            Platform::Debug::LogError("[Save]: saveCount " + std::to_string(v) +
+                                      " is not a number of saves; counting starts again at 0.");
+            v = 0;
+        }
         file->saveCount = static_cast<std::int32_t>(v);
     }
     return file;
+}
+
+namespace {
+
+const char* KindOf(const nlohmann::json& v)
+{
+    if (v.is_number())
+        return "a number";
+    if (v.is_string())
+        return "a text";
+    if (v.is_boolean())
+        return "a boolean";
+    if (v.is_array())
+        return "a list";
+    if (v.is_object())
+        return "an object";
+    return "null";
+}
+
+// `value` has the shape of `reference` wherever both have a member: the same kind of value,
+// recursively through objects. Null on either side fits anything (an absent text or optional).
+bool SameShape(const nlohmann::json& value, const nlohmann::json& reference, std::string path, std::string& error)
+{
+    if (value.is_null() || reference.is_null())
+        return true;
+    if (std::string(KindOf(value)) != KindOf(reference)) {
+        error = path + " is " + KindOf(value) + " where the local record has " + KindOf(reference);
+        return false;
+    }
+    if (value.is_object())
+        for (const auto& [name, member] : reference.items())
+            if (auto it = value.find(name); it != value.end())
+                if (!SameShape(*it, member, path + "." + name, error))
+                    return false;
+    return true;
+}
+
+} // namespace
+
+bool SaveFile::CheckReadable(const SaveFile* reference, std::string& error) const
+{
+    for (std::size_t i = 0; i < containers.size(); ++i) {
+        const SaveFileContainer& c = *containers[i];
+        if (c.Json().empty())
+            continue;
+        const std::string at = "record '" + c.Key() + "'";
+        auto value = Platform::ParseJsonStrict(c.Json(), error);
+        if (!value) {
+            error = at + ": " + error;
+            return false;
+        }
+        if (!value->is_object()) {
+            error = at + ": expected an object, got " + KindOf(*value);
+            return false;
+        }
+        const SaveFileContainer* mine = reference ? reference->Find(c.Key()) : nullptr;
+        if (!mine)
+            continue;
+        // The local record as it stands (restored ones as of their last flush, else as read).
+        std::string ignored;
+        auto expected = Platform::ParseJsonStrict(mine->Json(), ignored);
+        if (expected && expected->is_object() && !SameShape(*value, *expected, at, error))
+            return false;
+    }
+    return true;
 }
 
 void SaveFile::RemoveContainer(std::string_view key)

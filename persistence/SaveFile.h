@@ -67,6 +67,11 @@ public:
     // `error`, when the text is not a save file.
     static std::unique_ptr<SaveFile> FromJson(std::string_view text, std::string* error = nullptr);
 
+    // Every stored record is a readable JSON object, and each record `reference` also holds has
+    // its shape (the same kind of value in every member both have: "amount":"lots" against a
+    // number is refused). A cloud copy must pass this before it replaces the local file.
+    bool CheckReadable(const SaveFile* reference, std::string& error) const;
+
     void RemoveContainer(std::string_view key);
     void Clear();
     void MarkAsDirty() { isDirty = true; }

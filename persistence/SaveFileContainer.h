@@ -2,6 +2,7 @@
 // One entry of a save file: a key and its record. A container read from storage holds only the
 // record's JSON text until the first request names the record type; a container never requested
 // writes back exactly the text it was read with.
+#include <concepts>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,13 @@
 #include "persistence/SaveKeyMap.h"
 
 namespace Kestova {
+
+// A record that can tell nonsense it was stored with (a distance of 1e30) from a value: a record
+// failing its check is read as unreadable, like one that does not parse.
+template <class T>
+concept HasStoredCheck = requires(const T& record, std::string& error) {
+    { record.CheckStored(error) } -> std::same_as<bool>;
+};
 
 class SaveFileContainer {
 public:
@@ -32,8 +40,8 @@ public:
     // Only a restored record: OnBeforeSave, then its JSON replaces the stored text.
     void Flush();
 
-    // Reads the stored text as T. An empty text gives a new T. A text that cannot be read as T
-    // also gives a new T; the unreadable text is returned so the caller can keep it.
+    // Reads the stored text as T. An empty text gives a new T. A text that cannot be read as T,
+    // or that fails T's CheckStored, also gives a new T; the unreadable text is returned so the caller can keep it.
     template <SaveRecord T>
     std::optional<std::string> Restore()
     {
@@ -42,6 +50,9 @@ public:
         if (!json.empty()) {
             std::string error;
             record = SaveJson::FromJson<T>(json, error);
+            if constexpr (HasStoredCheck<T>)
+                if (record && !record->CheckStored(error))
+                    record.reset();
             if (!record) {
                 ReportUnreadable(T::SaveTypeName, error);
                 unreadable = json;

@@ -1,8 +1,7 @@
 // SaveFile::Info apart from the rest of SaveFile, so that reading save files needs no log facade
 // (the fuzz target builds without the engine).
-#include <ctime>
-
 #include "persistence/SaveFile.h"
+#include "persistence/SaveFileMetadata.h"
 #include "startup/LogManager.h"
 
 namespace Kestova {
@@ -10,14 +9,8 @@ namespace Kestova {
 void SaveFile::Info() const
 {
     std::string when = "0001-01-01 00:00:00";
-    if (lastSavedUnix >= 1) {
-        const std::time_t t = static_cast<std::time_t>(lastSavedUnix);
-        std::tm local{};
-        localtime_r(&t, &local);
-        char buf[32];
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-        when = buf;
-    }
+    if (lastSavedUnix >= 1)
+        when = FormatUnixTime(lastSavedUnix, "%Y-%m-%d %H:%M:%S");
     LogManager::Log("Last Saved: " + when, LogCategory::Systems);
     for (const auto& c : containerList) {
         const std::string object = c->Restored() ? std::string(c->TypeName()) : "(not read yet)";

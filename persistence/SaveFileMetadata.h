@@ -9,6 +9,10 @@ namespace Kestova {
 
 class SaveFile;
 
+// Local date and time of a Unix time in strftime's `format`; a time outside the years 1 to 9999
+// prints as its number ("99999999999999 (Unix time)").
+std::string FormatUnixTime(std::int64_t unixSeconds, const char* format);
+
 struct SaveFileMetadata {
     std::int64_t timestampUnix = 0; // s since 1970-01-01 UTC
     std::int32_t saveCount = 0;

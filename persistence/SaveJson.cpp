@@ -1,5 +1,7 @@
 #include "persistence/SaveJson.h"
 
+#include "platform/io/StrictJson.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -307,21 +309,14 @@ SaveJsonDocument& SaveJsonDocument::operator=(SaveJsonDocument&&) noexcept = def
 
 bool SaveJsonDocument::Parse(std::string_view text, std::string& error)
 {
-    try {
-        *root = json::parse(text.begin(), text.end());
+    // A repeated member is refused: the plain parse would keep the last one and drop the first,
+    // and a file that reads as less than it holds must count as damaged, not be rewritten.
+    if (auto parsed = Platform::ParseJsonStrict(text, error)) {
+        *root = std::move(*parsed);
         return true;
-    } catch (const json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
-        std::string_view what = e.what();
-        if (what.starts_with("[json.exception.")) {
-            auto close = what.find("] ");
-            if (close != std::string_view::npos)
-                what.remove_prefix(close + 2);
-        }
-        error = std::string(what);
-        *root = json();
-        return false;
     }
+    *root = json();
+    return false;
 }
 
 SaveJsonValue SaveJsonDocument::Root() const { return SaveJsonValue(root.get()); }

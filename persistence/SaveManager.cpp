@@ -89,13 +89,16 @@ void SaveManager::OnDefaultSynced(const CloudSyncResult& result)
         Warn("[Save Manager]: Cloud sync completed after init timeout — result discarded to avoid overwriting in-use data.");
         return;
     }
-    if (result.success && result.resolvedSave) {
+    if (result.success && result.resolvedSave && result.resolution == CloudConflictResolution::CloudPreferred &&
+        !KeepBeforeCloud(defaultFileName)) {
+        Log("[Save Manager]: Cloud sync skipped or failed, using local");
+    } else if (result.success && result.resolvedSave) {
         defaultFile = result.resolvedSave;
         switch (result.resolution) {
-        case CloudConflictResolution::NoConflict: pendingCloudSync.insert(defaultFileName); break;
+        case CloudConflictResolution::NoConflict: QueueUpload(defaultFileName); break;
         case CloudConflictResolution::LocalPreferred:
             Log("[Save Manager]: Kept local save (local was newer)");
-            pendingCloudSync.insert(defaultFileName);
+            QueueUpload(defaultFileName);
             break;
         case CloudConflictResolution::CloudPreferred:
             Log("[Save Manager]: Loaded cloud save (cloud was newer)");
@@ -108,6 +111,26 @@ void SaveManager::OnDefaultSynced(const CloudSyncResult& result)
     }
     (*loadedFiles)[defaultFileName] = defaultFile;
     ReconcileNamedFiles();
+}
+
+void SaveManager::QueueUpload(const std::string& name)
+{
+    // A local file that could not be read is held empty in memory: uploaded, it would replace a
+    // good cloud copy with nothing.
+    if (wrapper->CanWrite(name))
+        pendingCloudSync.insert(name);
+}
+
+bool SaveManager::KeepBeforeCloud(const std::string& name)
+{
+    // The local file the cloud copy replaces is kept, so the player can be restored; without a
+    // kept copy the cloud copy is not applied.
+    auto lock = LockOf(name);
+    std::lock_guard guard(lock->mutex);
+    if (wrapper->KeepBeforeCloud(name))
+        return true;
+    LogError("[Save Manager]: The local save '" + name + "' could not be kept before the newer cloud copy replaced it; the local save stays in use.");
+    return false;
 }
 
 void SaveManager::ReconcileNamedFiles()
@@ -143,13 +166,14 @@ void SaveManager::OnNamedSynced(const std::string& name, const std::shared_ptr<S
             result.resolution != CloudConflictResolution::LocalUnchanged)
             pendingCloudSync.insert(name);
         file = inUse;
-    } else if (result.success && result.resolvedSave) {
+    } else if (result.success && result.resolvedSave &&
+               (result.resolution != CloudConflictResolution::CloudPreferred || KeepBeforeCloud(name))) {
         file = result.resolvedSave;
         switch (result.resolution) {
-        case CloudConflictResolution::NoConflict: pendingCloudSync.insert(name); break;
+        case CloudConflictResolution::NoConflict: QueueUpload(name); break;
         case CloudConflictResolution::LocalPreferred:
             Log("[Save Manager]: Kept local save for '" + name + "' (local was newer)");
-            pendingCloudSync.insert(name);
+            QueueUpload(name);
             break;
         case CloudConflictResolution::CloudPreferred:
             Log("[Save Manager]: Loaded cloud save for '" + name + "' (cloud was newer)");
@@ -221,16 +245,25 @@ void SaveManager::Save(bool forceSave, bool useThreads)
             WriteFile(name, *file, useThreads);
 }
 
-bool SaveManager::WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json)
+SaveManager::WriteOutcome SaveManager::WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json)
 {
     std::lock_guard guard(lock.mutex);
     // Something newer is already on disk, or queued right behind: this snapshot is stale.
     if (seq <= lock.lastWritten || seq < lock.latestQueued.load())
-        return false;
+        return WriteOutcome::Stale;
     if (!wrapper->SaveRaw(name, json))
-        return false;
+        return WriteOutcome::Failed;
     lock.lastWritten = seq;
-    return true;
+    return WriteOutcome::Written;
+}
+
+void SaveManager::WriteFailed(const std::string& name)
+{
+    // The snapshot did not reach the disk: the file is dirty again, so the next trigger writes it
+    // (and not only the next change).
+    if (loadedFiles)
+        if (auto it = loadedFiles->find(name); it != loadedFiles->end())
+            it->second->MarkAsDirty();
 }
 
 void SaveManager::WriteFile(const std::string& name, SaveFile& file, bool useThreads)
@@ -241,16 +274,23 @@ void SaveManager::WriteFile(const std::string& name, SaveFile& file, bool useThr
         auto lock = LockOf(name);
         const std::uint64_t seq = ++lock->latestQueued;
         queue->Enqueue([this, name, lock, seq, json = std::move(json)] {
-            if (WriteIfNewest(name, *lock, seq, json)) {
+            const WriteOutcome outcome = WriteIfNewest(name, *lock, seq, json);
+            if (outcome != WriteOutcome::Stale) {
                 std::lock_guard guard(reportMutex);
-                finishedWrites.push_back(name);
+                (outcome == WriteOutcome::Written ? finishedWrites : failedWrites).push_back(name);
             }
         });
-    } else if (WriteRawLocked(name, json)) {
-        Log("[Save Manager]: Saved '" + name + "'.");
-        OnFileWritten.Invoke(name);
+    } else {
+        auto lock = LockOf(name);
+        const WriteOutcome outcome = WriteIfNewest(name, *lock, ++lock->latestQueued, json);
+        if (outcome == WriteOutcome::Written) {
+            Log("[Save Manager]: Saved '" + name + "'.");
+            OnFileWritten.Invoke(name);
+        } else if (outcome == WriteOutcome::Failed) {
+            WriteFailed(name);
+        }
     }
-    if (cloudManager.IsConfigured())
+    if (cloudManager.IsConfigured() && wrapper->CanWrite(name))
         pendingCloudSync.insert(name);
 }
 
@@ -258,16 +298,19 @@ bool SaveManager::WriteRawLocked(const std::string& name, const std::string& jso
 {
     auto lock = LockOf(name);
     const std::uint64_t seq = ++lock->latestQueued;
-    return WriteIfNewest(name, *lock, seq, json);
+    return WriteIfNewest(name, *lock, seq, json) == WriteOutcome::Written;
 }
 
 void SaveManager::ReportFinishedWrites()
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names, failed;
     {
         std::lock_guard guard(reportMutex);
         names.swap(finishedWrites);
+        failed.swap(failedWrites);
     }
+    for (const auto& name : failed)
+        WriteFailed(name);
     for (const auto& name : names) {
         Log("[Save Manager]: Saved '" + name + "'.");
         OnFileWritten.Invoke(name);

@@ -112,11 +112,16 @@ private:
         std::uint64_t lastWritten = 0; // guarded by mutex
     };
 
+    enum class WriteOutcome { Written, Stale, Failed };
+
     bool Ready() const;
+    void QueueUpload(const std::string& name);
+    bool KeepBeforeCloud(const std::string& name);
+    void WriteFailed(const std::string& name);
     std::shared_ptr<FileLock> LockOf(const std::string& name);
     void WriteFile(const std::string& name, SaveFile& file, bool useThreads);
     bool WriteRawLocked(const std::string& name, const std::string& json);
-    bool WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json);
+    WriteOutcome WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json);
     std::shared_ptr<SaveFile> LoadLocked(const std::string& name);
     // Flush(false) for copies and custom writes; unlike a plain Flush it keeps unwritten changes
     // marked, so the next Save still writes them.
@@ -144,6 +149,7 @@ private:
 
     std::mutex reportMutex;
     std::vector<std::string> finishedWrites; // guarded by reportMutex
+    std::vector<std::string> failedWrites;   // guarded by reportMutex
 
     // Cloud completions may outlive the manager; they check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

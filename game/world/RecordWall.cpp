@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "persistence/SaveController.h"
-#include "persistence/SimpleFloatSave.h"
+#include "persistence/RecordDistanceSave.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/math/QuaternionMath.h"
@@ -36,14 +36,14 @@ void RecordWall::InitSave(const std::string& id)
     levelId = id;
 }
 
-SimpleFloatSave* RecordWall::Save() const
+RecordDistanceSave* RecordWall::Save() const
 {
-    return SaveController::GetSaveObject<SimpleFloatSave>(SaveKey());
+    return SaveController::GetSaveObject<RecordDistanceSave>(SaveKey());
 }
 
 float RecordWall::RecordDistance() const
 {
-    const SimpleFloatSave* save = Save();
+    const RecordDistanceSave* save = Save();
     return save ? save->Value() : 0.0f;
 }
 
@@ -63,7 +63,7 @@ void RecordWall::ReportDistance(float distance)
         Platform::Debug::LogWarning("[RecordWall]: Ignored a run distance that is not a finite number.");
         return;
     }
-    SimpleFloatSave* save = Save();
+    RecordDistanceSave* save = Save();
     if (!save) {
         Platform::Debug::LogWarning("[RecordWall]: No save controller; the record distance is not kept.");
         return;

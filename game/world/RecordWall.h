@@ -20,7 +20,7 @@ class MaterialPropertyBlock;
 
 namespace Kestova {
 
-class SimpleFloatSave;
+class RecordDistanceSave;
 
 class RecordWall : public Platform::Behaviour, public ISceneSaveObject {
 public:
@@ -61,7 +61,7 @@ public:
     void OnDestroy() override;
 
 private:
-    SimpleFloatSave* Save() const;
+    RecordDistanceSave* Save() const;
     // Mesh, renderer and override block, also for a wall placed before it woke.
     void EnsureMesh();
     void Place(float distance);

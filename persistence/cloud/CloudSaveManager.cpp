@@ -174,7 +174,25 @@ CloudSyncResult CloudSaveManager::Merge(const std::string& fileName, const std::
             result.resolution = CloudConflictResolution::SyncFailed;
             return result;
         }
-        cloudFile->Init();
+        // The copy that replaces a good local file must be whole: its own count and time are the
+        // ones its metadata claims, and every record reads.
+        if (cloudFile->SaveCount() != cloudMetadata->saveCount || cloudFile->LastSavedUnix() != cloudMetadata->timestampUnix) {
+            error = "the file inside has count " + std::to_string(cloudFile->SaveCount()) + " and time " +
+                    std::to_string(cloudFile->LastSavedUnix()) + ", its metadata count " + std::to_string(cloudMetadata->saveCount) +
+                    " and time " + std::to_string(cloudMetadata->timestampUnix);
+        } else {
+            cloudFile->Init();
+            if (cloudFile->CheckReadable(localSave.get(), error))
+                error.clear();
+            else if (error.empty())
+                error = "a record cannot be read";
+        }
+        if (!error.empty()) {
+            Platform::Debug::LogError("[Cloud Save]: Cloud save for '" + fileName + "' is not used, the local file stays: " + error);
+            result.success = false;
+            result.resolution = CloudConflictResolution::SyncFailed;
+            return result;
+        }
         result.resolvedSave = std::shared_ptr<SaveFile>(std::move(cloudFile));
         result.resolution = CloudConflictResolution::CloudPreferred;
         Info("[Cloud Save]: Cloud save '" + fileName + "' is newer. " + Comparison(local, *cloudMetadata));

@@ -8,6 +8,7 @@
 
 #include "persistence/SaveJson.h"
 #include "platform/core/Engine.h"
+#include "platform/io/StrictJson.h"
 #include "platform/log/Log.h"
 #include "startup/LogManager.h"
 
@@ -27,7 +28,8 @@ bool IsPathSegment(std::string_view text) { return !text.empty() && text != "." 
 // Never the URL or the user id: only the file name, the operation and the cause.
 std::string Cause(const HttpResponse& response)
 {
-    if (response.result == HttpResultKind::ProtocolError)
+    // Any status that arrived is the cause, also one below 400 (a redirect, which is not followed).
+    if (response.result == HttpResultKind::ProtocolError || response.code != 0)
         return "HTTP " + std::to_string(response.code);
     return response.error.empty() ? std::string("no answer") : response.error;
 }
@@ -136,9 +138,12 @@ std::optional<WebCloudSaveHandler::DownloadedCopy> WebCloudSaveHandler::DecodeBo
             *error = why;
         return std::nullopt;
     };
-    nlohmann::json body = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (body.is_discarded())
-        return fail("the answer is not JSON");
+    // Two "json" members would be the server's mistake, not a choice of the last one.
+    std::string parseError, duplicate;
+    auto parsed = Platform::ParseJsonStrict(text, parseError, &duplicate);
+    if (!parsed)
+        return fail(duplicate.empty() ? "the answer is not JSON" : "a member of the answer appears twice");
+    nlohmann::json body = std::move(*parsed);
     if (!body.is_object())
         return fail("the answer is not a JSON object");
     auto jsonMember = body.find("json");

@@ -105,10 +105,26 @@ ReadResult FaultyFileSystem::ReadAllText(const std::string& path)
     return inner.ReadAllText(path);
 }
 
+void FaultyFileSystem::SetWriteStage(WriteStage stage)
+{
+    std::lock_guard lock(mutex);
+    writeStage = stage;
+}
+
 IoResult FaultyFileSystem::WriteAllText(const std::string& path, std::string_view text)
 {
     if (auto reason = Begin(FileOp::WriteAllText, path)) {
-        (void)inner.WriteAllText(path, text.substr(0, text.size() / 2));
+        WriteStage stage;
+        {
+            std::lock_guard lock(mutex);
+            stage = writeStage;
+        }
+        switch (stage) {
+        case WriteStage::Open: break;
+        case WriteStage::Write: (void)inner.WriteAllText(path, text.substr(0, text.size() / 2)); break;
+        case WriteStage::ShortWrite: (void)inner.WriteAllText(path, text.substr(0, text.empty() ? 0 : text.size() - 1)); break;
+        case WriteStage::Flush: (void)inner.WriteAllText(path, text); break;
+        }
         return IoResult::Failure(FileErrorText(FileOp::WriteAllText, path, *reason));
     }
     return inner.WriteAllText(path, text);
@@ -119,6 +135,13 @@ bool FaultyFileSystem::Exists(const std::string& path)
     if (Begin(FileOp::Exists, path))
         return false;
     return inner.Exists(path);
+}
+
+PathStatus FaultyFileSystem::Examine(const std::string& path)
+{
+    if (auto reason = Begin(FileOp::Exists, path))
+        return {PathStatus::Kind::Unknown, FileErrorText(FileOp::Exists, path, *reason)};
+    return inner.Examine(path);
 }
 
 IoResult FaultyFileSystem::Delete(const std::string& path)

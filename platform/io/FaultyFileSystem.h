@@ -4,8 +4,9 @@
 // and to assert on the sequence "WriteAllText tmp, Replace, SyncDirectory".
 //
 // A failed WriteAllText still writes the first half of the text, as a disk that fills up in the
-// middle of a write does: code under test must never trust a file whose write failed.
-// Other failed calls do nothing.
+// middle of a write does (SetWriteStage chooses another point): code under test must never
+// trust a file whose write failed. A failed Exists reads as absent, a failed Examine as "cannot
+// tell". Other failed calls do nothing.
 #include "platform/io/IFileSystem.h"
 
 #include <map>
@@ -28,6 +29,14 @@ public:
     static constexpr std::string_view DiskFull = "No space left on device";
     static constexpr std::string_view IoError = "Input/output error";
 
+    // The strerror texts of the faults a phone's storage gives.
+    static constexpr std::string_view ReadOnly = "Read-only file system";
+    static constexpr std::string_view NoAccess = "Permission denied";
+
+    // Where a failing WriteAllText stops: before anything is created, after half the text, one
+    // byte short of the end, or with every byte written but the fsync failing.
+    enum class WriteStage { Open, Write, ShortWrite, Flush };
+
     explicit FaultyFileSystem(IFileSystem& inner);
 
     // Fails the n-th call (1 = the next one) of `op` made from now on; earlier and later calls
@@ -35,6 +44,8 @@ public:
     void FailNth(FileOp op, int n, std::string_view reason = {});
     // Fails every call of `op` from now on.
     void FailAlways(FileOp op, std::string_view reason = {});
+    // Where failing writes stop (WriteStage::Write, half the text, unless set).
+    void SetWriteStage(WriteStage stage);
     void ClearFaults();
 
     std::vector<FileCall> Calls() const;
@@ -46,6 +57,7 @@ public:
     ReadResult ReadAllText(const std::string& path) override;
     IoResult WriteAllText(const std::string& path, std::string_view text) override;
     bool Exists(const std::string& path) override;
+    PathStatus Examine(const std::string& path) override;
     IoResult Delete(const std::string& path) override;
     IoResult Move(const std::string& from, const std::string& to) override;
     IoResult Replace(const std::string& from, const std::string& to) override;
@@ -67,6 +79,7 @@ private:
     mutable std::mutex mutex;
     std::map<FileOp, Fault> faults;
     std::vector<FileCall> calls;
+    WriteStage writeStage = WriteStage::Write;
 };
 
 } // namespace Platform

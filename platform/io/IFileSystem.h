@@ -54,16 +54,35 @@ struct ListResult {
     explicit operator bool() const { return ok; }
 };
 
+// What is known about a path: there, not there, or cannot tell (a directory that may not be
+// searched, an I/O error). "Cannot tell" must never be taken for "not there".
+struct PathStatus {
+    enum class Kind { Absent, Present, Unknown };
+    Kind kind = Kind::Absent;
+    std::string error; // Unknown only
+
+    bool Present() const { return kind == Kind::Present; }
+    bool Absent() const { return kind == Kind::Absent; }
+    bool Unknown() const { return kind == Kind::Unknown; }
+};
+
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
 
     virtual ReadResult ReadAllText(const std::string& path) = 0;
-    // Creates or truncates the file, writes all of `text`, then fsyncs it: when this returns ok,
-    // the bytes are on the disk (but a new name is durable only after SyncDirectory).
+    // Writes `text` as a new file at `path`, then fsyncs it: when this returns ok, the bytes are
+    // on the disk (but a new name is durable only after SyncDirectory). Whatever was at `path`
+    // is removed first, never written through: a link planted there (symbolic or hard) leaves
+    // its target untouched.
     virtual IoResult WriteAllText(const std::string& path, std::string_view text) = 0;
     // A file or directory is there. A path that cannot be examined reads as absent.
     virtual bool Exists(const std::string& path) = 0;
+    // Like Exists, but tells "not there" from "cannot tell". Recorded as an Exists call.
+    virtual PathStatus Examine(const std::string& path)
+    {
+        return {Exists(path) ? PathStatus::Kind::Present : PathStatus::Kind::Absent, {}};
+    }
     // Removes a file or an empty directory; removing something that is not there succeeds.
     virtual IoResult Delete(const std::string& path) = 0;
     // Renames `from` to `to`, refusing to overwrite: fails when `to` already exists.

@@ -3,6 +3,8 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/PersistentData.h"
 #include "platform/io/RealFileSystem.h"
+#include "platform/io/StorageNotices.h"
+#include "platform/io/StrictJson.h"
 #include "platform/log/Log.h"
 
 #include <charconv>
@@ -62,6 +64,12 @@ Parsed ParseFile(const std::string& text)
         return parsed;
     } catch (const json::exception&) {
         parsed.problem = "not valid JSON";
+        return parsed;
+    }
+    // The plain parse keeps the last of two equal keys; which one the player meant is unknown.
+    std::string error, duplicate;
+    if (!ParseJsonStrict(text, error, &duplicate) && !duplicate.empty()) {
+        parsed.problem = fmt::format("the key \"{}\" appears twice", duplicate);
         return parsed;
     }
     if (!document.is_object()) {
@@ -325,6 +333,7 @@ IoResult Preferences::Save()
         Debug::LogWarning(fmt::format("Preferences file \"{}\": text that is not UTF-8 was saved with replacement characters",
                                       path));
     IoResult written = WriteFileAtomically(fs, path, text);
+    StorageNotices::ReportWrite("settings", written.ok, written.error);
     if (!written) {
         Debug::LogError(fmt::format("Preferences not saved: {}", written.error));
         return written;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +37,25 @@ int CloseChecked(int fd)
 }
 
 std::atomic<IFileSystem*> overrideFileSystem{nullptr};
+
+// Test-only: KESTOVA_TEST_FSYNC_DELAY_MS makes every fsync this slow, as on a slow flash card, so
+// the kill tests can land a SIGKILL inside the window between a write and its durability.
+int FsyncDelayMs()
+{
+    static const int delay = [] {
+        const char* text = std::getenv("KESTOVA_TEST_FSYNC_DELAY_MS");
+        const int ms = text ? std::atoi(text) : 0;
+        return ms > 0 && ms <= 10000 ? ms : 0;
+    }();
+    return delay;
+}
+
+int Fsync(int fd)
+{
+    if (const int ms = FsyncDelayMs())
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return ::fsync(fd);
+}
 
 } // namespace
 
@@ -70,9 +92,20 @@ ReadResult RealFileSystem::ReadAllText(const std::string& path)
 
 IoResult RealFileSystem::WriteAllText(const std::string& path, std::string_view text)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Whatever is at the name goes first and the file is created anew, so nothing planted there
+    // is written through: a symbolic link is removed, not followed, and a hard link to the save
+    // (or to anything else) keeps its contents. O_EXCL | O_NOFOLLOW refuses a link planted again
+    // between the unlink and the open; that is tried a few times and then reported.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            return Fail(FileOp::WriteAllText, path, errno);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return Fail(FileOp::WriteAllText, path, errno);
+    }
     if (fd < 0)
-        return Fail(FileOp::WriteAllText, path, errno);
+        return Fail(FileOp::WriteAllText, path, EEXIST);
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -89,7 +122,7 @@ IoResult RealFileSystem::WriteAllText(const std::string& path, std::string_view 
     }
     // Without this the rename that follows can reach the disk before the data does, and a power
     // cut leaves an empty file under the final name.
-    if (::fsync(fd) != 0) {
+    if (Fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         return Fail(FileOp::WriteAllText, path, error);
@@ -103,6 +136,17 @@ bool RealFileSystem::Exists(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+PathStatus RealFileSystem::Examine(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return {PathStatus::Kind::Present, {}};
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+        return {PathStatus::Kind::Absent, {}};
+    return {PathStatus::Kind::Unknown, FileErrorText(FileOp::Exists, path, ErrnoText(error))};
 }
 
 IoResult RealFileSystem::Delete(const std::string& path)
@@ -144,7 +188,7 @@ IoResult RealFileSystem::SyncDirectory(const std::string& dir)
         return Fail(FileOp::SyncDirectory, dir, errno);
     // Some file systems cannot fsync a directory and say so with EINVAL; there is nothing more
     // to make durable there, so that is not a failure.
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (Fsync(fd) != 0 && errno != EINVAL) {
         const int error = errno;
         ::close(fd);
         return Fail(FileOp::SyncDirectory, dir, error);

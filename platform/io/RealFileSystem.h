@@ -10,6 +10,7 @@ public:
     ReadResult ReadAllText(const std::string& path) override;
     IoResult WriteAllText(const std::string& path, std::string_view text) override;
     bool Exists(const std::string& path) override;
+    PathStatus Examine(const std::string& path) override;
     IoResult Delete(const std::string& path) override;
     IoResult Move(const std::string& from, const std::string& to) override;
     IoResult Replace(const std::string& from, const std::string& to) override;

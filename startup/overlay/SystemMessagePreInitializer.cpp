@@ -1,6 +1,7 @@
 #include "startup/overlay/SystemMessagePreInitializer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/io/StorageNotices.h"
 #include "startup/LogManager.h"
 #include "startup/overlay/ISystemMessage.h"
 #include "startup/overlay/SystemMessage.h"
@@ -17,6 +18,16 @@ void SystemMessagePreInitializer::PreInit()
     }
     impl->Init();
     SystemMessage::Register(impl);
+    if (!noticeSubscription)
+        noticeSubscription = Platform::StorageNotices::Subscribe(
+            [](const std::string& message) { SystemMessage::ShowMessage(message, StorageNoticeDuration); });
+}
+
+void SystemMessagePreInitializer::OnDestroy()
+{
+    if (noticeSubscription)
+        Platform::StorageNotices::Unsubscribe(noticeSubscription);
+    noticeSubscription = 0;
 }
 
 } // namespace Kestova

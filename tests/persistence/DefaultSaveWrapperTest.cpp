@@ -7,6 +7,8 @@
 #include "persistence/SaveFile.h"
 #include "persistence/SimpleIntSave.h"
 #include "platform/io/FaultyFileSystem.h"
+#include "platform/io/Preferences.h"
+#include "platform/io/StorageNotices.h"
 #include "platform/io/RealFileSystem.h"
 #include "platform/log/Log.h"
 
@@ -202,4 +204,117 @@ TEST(SaveFileRobustness, EveryJsonTestSuiteFileGivesAnErrorOrAValidFile)
     }
     EXPECT_GT(files, 300);
     EXPECT_GT(accepted, 0);
+}
+
+TEST(PlantedLinks, NeitherASaveNorThePreferencesWriteThroughALinkAtTheTemporaryName)
+{
+    // Someone plants save.save.tmp (or prefs.json.tmp) as a link to a file they want destroyed.
+    enum class Plant { SymbolicLink, HardLink, DanglingLink, StaleFile };
+    const Plant plants[] = {Plant::SymbolicLink, Plant::HardLink, Plant::DanglingLink, Plant::StaleFile};
+    const std::string victimText = "precious";
+    for (const bool preferences : {false, true}) {
+        for (Plant plant : plants) {
+            SCOPED_TRACE(std::string(preferences ? "prefs " : "save ") + std::to_string(static_cast<int>(plant)));
+            TempDir dir;
+            const std::string name = preferences ? "prefs.json" : "save.save";
+            const std::string tmp = dir.File(name + ".tmp");
+            dir.Write("victim", victimText);
+            switch (plant) {
+            case Plant::SymbolicLink: std::filesystem::create_symlink(dir.File("victim"), tmp); break;
+            case Plant::HardLink: std::filesystem::create_hard_link(dir.File("victim"), tmp); break;
+            case Plant::DanglingLink: std::filesystem::create_symlink(dir.File("absent"), tmp); break;
+            case Plant::StaleFile: dir.Write(name + ".tmp", "stale"); break;
+            }
+            LogCapture log;
+            if (preferences) {
+                Preferences prefs(dir.File(name), &FileSystem::Real());
+                prefs.SetInt("level", 3);
+                ASSERT_TRUE(prefs.Save().ok);
+            } else {
+                DefaultSaveWrapper wrapper(&FileSystem::Real(), dir.Path());
+                wrapper.Init();
+                ASSERT_TRUE(wrapper.SaveRaw("save", FileWith(5, 1)));
+                EXPECT_EQ(dir.Read(name), FileWith(5, 1));
+            }
+            EXPECT_EQ(dir.Read("victim"), victimText);
+            EXPECT_FALSE(dir.Has("absent"));
+            EXPECT_FALSE(std::filesystem::is_symlink(dir.File(name)));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+        }
+    }
+}
+
+namespace {
+std::vector<std::string> TakeNotices()
+{
+    std::vector<std::string> got;
+    const int id = StorageNotices::Subscribe([&](const std::string& m) { got.push_back(m); });
+    StorageNotices::Deliver();
+    StorageNotices::Unsubscribe(id);
+    return got;
+}
+} // namespace
+
+TEST_F(Storage, AReadErrorThatIsNotDamageLeavesTheFilesAndWritesNothingOverThem)
+{
+    struct Case {
+        const char* name;
+        const char* current; // null: no save.save
+        const char* tmp;     // null: no save.save.tmp
+        FileOp failing;
+        std::string_view reason;
+        int loadedValue; // what the session sees (0: empty)
+    };
+    const std::string good = FileWith(41, 9);
+    const Case cases[] = {
+        {"unreadable save.save", good.c_str(), nullptr, FileOp::ReadAllText, FaultyFileSystem::NoAccess, 0},
+        {"a directory that cannot be searched", good.c_str(), nullptr, FileOp::Exists, FaultyFileSystem::NoAccess, 0},
+        {"read-only disk holding only a complete .tmp", nullptr, good.c_str(), FileOp::Move, FaultyFileSystem::ReadOnly, 41},
+        {"I/O error on save.save", good.c_str(), nullptr, FileOp::ReadAllText, FaultyFileSystem::IoError, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        DefaultSaveWrapper w(&fs, d.Path());
+        w.Init();
+        if (c.current)
+            d.Write("save.save", c.current);
+        if (c.tmp)
+            d.Write("save.save.tmp", c.tmp);
+        const auto before = d.Names();
+        StorageNotices::Reset();
+        fs.FailAlways(c.failing, c.reason);
+        auto file = w.Load("save");
+        fs.ClearFaults();
+        EXPECT_EQ(ValueIn(*file), c.loadedValue);
+        EXPECT_TRUE(w.IsHeld("save"));
+        // Even with the disk working again, and a copy read from it, nothing is written over
+        // them this session, and the player is not told twice.
+        if (c.current) { // (a lone .tmp would now be renamed: a recovery, not a write)
+            EXPECT_EQ(ValueIn(*w.Load("save")), 41);
+        }
+        EXPECT_FALSE(w.SaveRaw("save", FileWith(0, 10)));
+        EXPECT_FALSE(w.SaveRaw("save", FileWith(0, 11)));
+        EXPECT_EQ(d.Names(), before);
+        if (c.current) {
+            EXPECT_EQ(d.Read("save.save"), c.current);
+        }
+        if (c.tmp) {
+            EXPECT_EQ(d.Read("save.save.tmp"), c.tmp);
+        }
+        const auto notices = TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(notices[0].starts_with("Your saved progress could not be read")) << notices[0];
+        // The next start reads the file.
+        DefaultSaveWrapper next(&FileSystem::Real(), d.Path());
+        next.Init();
+        EXPECT_EQ(ValueIn(*next.Load("save")), 41);
+    }
+    // Only a file read and found malformed is damage: kept aside, and the next write goes ahead.
+    StorageNotices::Reset();
+    dir.Write("save.save", "{\"containers\":[");
+    wrapper.Load("save");
+    EXPECT_FALSE(wrapper.IsHeld("save"));
+    EXPECT_TRUE(dir.Has("save.save.damaged"));
+    EXPECT_TRUE(wrapper.SaveRaw("save", FileWith(1, 1)));
 }

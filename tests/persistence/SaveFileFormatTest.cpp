@@ -5,6 +5,7 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/GeneratedSaveKeyRegistration.h"
+#include "persistence/RecordDistanceSave.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveFileMetadata.h"
 #include "persistence/SimpleBoolSave.h"
@@ -319,4 +320,65 @@ TEST(SaveFileMetadata, TheSaveCountDecidesAndTheTimeBreaksATie)
         EXPECT_EQ(c.a.IsNewerThan(c.b), c.aNewer) << c.a.ToString() << " vs " << c.b.ToString();
     EXPECT_TRUE(SaveFileMetadata().IsNewerThan(std::optional<SaveFileMetadata>()));
     EXPECT_EQ(SaveFileMetadata(0, 3).ToString(), "SaveFileMetadata(count=3, time=never)");
+    // Beyond the calendar a date would be garbage: the number is printed.
+    for (std::int64_t t : {std::int64_t{253402300800}, std::numeric_limits<std::int64_t>::max()})
+        EXPECT_EQ(SaveFileMetadata(t, 1).ToString(), "SaveFileMetadata(count=1, time=" + std::to_string(t) + " (Unix time))");
+}
+
+TEST(SaveFileFormat, ARepeatedMemberMakesTheFileOrTheRecordUnreadable)
+{
+    // The plain parse kept the last "containers" and loaded an empty wallet over the first.
+    const char* files[] = {
+        R"({"containers":[{"key":"coins","json":"{\"value\":900}"}],"containers":[],"lastSavedUnix":5,"saveCount":3})",
+        R"({"containers":[],"lastSavedUnix":5,"saveCount":3,"saveCount":9})",
+        R"({"containers":[{"key":"a","json":"","key":"b"}],"lastSavedUnix":5,"saveCount":3})",
+    };
+    for (const char* text : files) {
+        std::string error;
+        EXPECT_FALSE(SaveFile::FromJson(text, &error)) << text;
+        EXPECT_TRUE(error.starts_with("duplicate member \"")) << error;
+    }
+    std::string error;
+    SaveFile::FromJson(files[0], &error);
+    EXPECT_EQ(error, "duplicate member \"containers\"");
+
+    // Inside a record the same rule holds: the record starts empty and its text is kept.
+    Platform::LogCapture log;
+    auto file = Read(R"({"containers":[{"key":"k","json":"{\"value\":7,\"value\":0}"}],"lastSavedUnix":0,"saveCount":0})");
+    EXPECT_EQ(file->GetSaveObject<SimpleIntSave>("k")->Value(), 0);
+    EXPECT_TRUE(file->HasKey("k#unreadable"));
+    EXPECT_EQ(log.Count(Platform::LogType::Error), 1);
+}
+
+TEST(SaveFileFormat, StoredNonsenseIsReadAsDamaged)
+{
+    // A best distance that no run can have is an unreadable record, not a record to show.
+    struct Case {
+        const char* json;
+        bool readable;
+    };
+    const Case distances[] = {
+        {R"({"value":"Infinity"})", false}, {R"({"value":"NaN"})", false}, {R"({"value":1e30})", false},
+        {R"({"value":-1000.0})", false},    {R"({"value":0.0})", true},    {R"({"value":1234.5})", true},
+    };
+    for (const auto& c : distances) {
+        SCOPED_TRACE(c.json);
+        Platform::LogCapture log;
+        std::string stored;
+        SaveJsonWriter::AppendQuoted(stored, c.json);
+        auto file = Read(R"({"containers":[{"key":"record_distance_L1","json":)" + stored + R"(}],"lastSavedUnix":0,"saveCount":0})");
+        const float value = file->GetSaveObject<RecordDistanceSave>("record_distance_L1")->Value();
+        EXPECT_EQ(file->HasKey("record_distance_L1#unreadable"), !c.readable);
+        EXPECT_EQ(log.Count(Platform::LogType::Error), c.readable ? 0 : 1);
+        if (!c.readable) {
+            EXPECT_EQ(value, 0.0f);
+        }
+    }
+
+    // A negative save count keeps the records and restarts the count.
+    Platform::LogCapture log;
+    auto file = Read(R"({"containers":[{"key":"v","json":"{\"value\":4}"}],"lastSavedUnix":10,"saveCount":-5})");
+    EXPECT_EQ(file->SaveCount(), 0);
+    EXPECT_EQ(file->GetSaveObject<SimpleIntSave>("v")->Value(), 4);
+    EXPECT_EQ(log.Count(Platform::LogType::Error), 1);
 }

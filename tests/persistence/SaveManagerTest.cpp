@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <chrono>
 #include <thread>
 
@@ -216,6 +218,15 @@ TEST_F(SaveManagerFixture, StartUpReconciliationCases)
         {"local newer", FileWith(1, 7, 100), true, FileWith(2, 6, 900), SaveFileMetadata(900, 6), 1, true, false},
         {"download failed", FileWith(1, 5, 100), false, "", std::nullopt, 1, true, false},
         {"unreadable cloud copy", FileWith(1, 5, 100), true, "{broken", SaveFileMetadata(100, 9), 1, false, false},
+        // More saves claimed, but a record does not read: the wallet would fall to 0.
+        {"a record of the cloud copy does not read", FileWith(1, 5, 100), true,
+         R"({"containers":[{"key":"v","json":"{\"value\":\"lots\"}"}],"lastSavedUnix":200,"saveCount":9})", SaveFileMetadata(200, 9),
+         1, false, false},
+        {"a record of the cloud copy is not an object", FileWith(1, 5, 100), true,
+         R"({"containers":[{"key":"v","json":"7"}],"lastSavedUnix":200,"saveCount":9})", SaveFileMetadata(200, 9), 1, false, false},
+        {"metadata count disagrees with the file", FileWith(1, 5, 100), true, FileWith(2, 1, 100), SaveFileMetadata(100, 7), 1, false, false},
+        {"metadata time disagrees with the file", FileWith(1, 5, 100), true, FileWith(2, 6, 300), SaveFileMetadata(200, 6), 1, false, false},
+        {"cloud newer, no local file", "", true, FileWith(2, 6, 50), SaveFileMetadata(50, 6), 2, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +246,11 @@ TEST_F(SaveManagerFixture, StartUpReconciliationCases)
         EXPECT_EQ(m.PendingCloudSync().count("save"), c.queued ? 1u : 0u);
         if (c.rewritten) {
             EXPECT_EQ(StoredValue(d), 2);
+            // The local file it replaced is kept for the player.
+            EXPECT_EQ(d.Has("save.save.before-cloud"), !c.local.empty());
+            if (!c.local.empty()) {
+                EXPECT_EQ(d.Read("save.save.before-cloud"), c.local);
+            }
         } else if (!c.local.empty()) {
             EXPECT_EQ(d.Read("save.save"), c.local);
         }
@@ -318,4 +334,32 @@ TEST_F(SaveManagerFixture, PendingUploadsGoOnceAndFailuresComeBack)
     manager->SyncPendingToCloud();
     EXPECT_EQ(cloud->uploads.size(), 2u);
     EXPECT_TRUE(manager->PendingCloudSync().empty());
+}
+
+TEST_F(SaveManagerFixture, ASaveThatCouldNotBeReadIsNeitherWrittenNorUploadedOverTheCloudCopy)
+{
+    // save.save cannot be read (a directory stands there): the session starts empty and holds it.
+    std::filesystem::create_directory(dir.File("save.save"));
+    InitWithCloud();
+    cloud->Answer("save", false, "", std::nullopt); // and the cloud cannot be reached
+    ASSERT_TRUE(manager->IsSaveLoaded());
+    EXPECT_TRUE(manager->PendingCloudSync().empty()) << "an empty file would replace the cloud copy";
+    manager->GetSaveObject<SimpleIntSave>("v")->SetValue(3);
+    manager->MarkAllAsDirty();
+    manager->Save();
+    manager->WaitForWrites();
+    manager->SyncPendingToCloud();
+    EXPECT_TRUE(cloud->uploads.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("save.save")));
+
+    // A newer cloud copy is still used in memory (the held file is not written).
+    TempDir d2;
+    std::filesystem::create_directory(d2.File("save.save"));
+    auto handler = std::make_shared<FakeCloud>();
+    SaveManager m(std::make_unique<DefaultSaveWrapper>(&FileSystem::Real(), d2.Path()));
+    m.SetCloudHandler(handler);
+    m.Init("save");
+    handler->Answer("save", true, FileWith(8, 4, 50), SaveFileMetadata(50, 4));
+    EXPECT_EQ(m.GetSaveObject<SimpleIntSave>("v")->Value(), 8);
+    EXPECT_TRUE(std::filesystem::is_directory(d2.File("save.save")));
 }

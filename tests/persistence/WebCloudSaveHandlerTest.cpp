@@ -175,6 +175,7 @@ TEST_F(WebCloudSaveHandlerTest, ServerErrorsAndAnUnreachableServerFailEveryOpera
     // A redirect is not followed, so it is not a stored copy either.
     server.AnswerWith(302);
     EXPECT_FALSE(Download(*handler, "save").success);
+    EXPECT_TRUE(facadeLog.Contains(LogLevel::Warning, "[Web Cloud Save]: Download of 'save' failed: HTTP 302"));
 
     // A port that was bound and closed again refuses connections.
     int closedPort = ClosedPort();
@@ -211,6 +212,8 @@ TEST_F(WebCloudSaveHandlerTest, MalformedAnswersAreFailedDownloads)
         "{\"json\":\"\xff\xfe\"," + meta + "}",  // not UTF-8
         R"({"json":")" + std::string(5000, 'x') + "\"," + meta + "}",  // over the answer limit
         std::string(100000, '[') ,
+        R"({"json":"{}","json":"",)" + meta + "}",  // which save text is meant is unknown
+        R"({"json":"{}","metadata":{"timestampUnix":5,"saveCount":2,"saveCount":9}})",
     };
     for (const std::string& body : cases) {
         SCOPED_TRACE(body.substr(0, 80));

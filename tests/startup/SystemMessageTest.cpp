@@ -6,6 +6,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/io/StorageNotices.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
@@ -168,4 +169,26 @@ TEST(SystemMessage, BusyPanelHoldsBackToasts)
     SystemMessage::ShowMessage("After");
     EXPECT_TRUE(s.toast->activeSelf());
     EXPECT_EQ(s.text->text(), "After");
+}
+
+TEST(SystemMessage, StorageNoticesAreShownAsToastsWhileTheServiceLives)
+{
+    Platform::StorageNotices::Reset();
+    {
+        MessageScreen s;
+        Platform::StorageNotices::Post("Your progress cannot be saved: the storage is full. Play goes on; the game keeps trying.");
+        Platform::StorageNotices::Deliver();
+        EXPECT_TRUE(s.toast->activeSelf());
+        EXPECT_EQ(s.text->text(), "Your progress cannot be saved: the storage is full. Play goes on; the game keeps trying.");
+        s.Seconds(SystemMessagePreInitializer::StorageNoticeDuration - 0.5);
+        EXPECT_FLOAT_EQ(s.Alpha(), 1.0f); // long enough to be read
+    }
+    // Gone with its start-up object: a later notice finds no listener and waits for one.
+    int heard = 0;
+    Platform::StorageNotices::Post("later");
+    Platform::StorageNotices::Deliver();
+    const int id = Platform::StorageNotices::Subscribe([&](const std::string& m) { heard += m == "later"; });
+    Platform::StorageNotices::Deliver();
+    Platform::StorageNotices::Unsubscribe(id);
+    EXPECT_EQ(heard, 1);
 }

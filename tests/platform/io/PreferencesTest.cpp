@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"IntegerTooBig", "{\"coins\": 2147483648}",
                    "the value of \"coins\" is an integer outside the 32-bit range"},
         DamageCase{"FloatTooBig", "{\"volume\": 1e300}",
-                   "the value of \"volume\" is a number outside the 32-bit float range"}),
+                   "the value of \"volume\" is a number outside the 32-bit float range"},
+        DamageCase{"RepeatedKey", "{\"coins\": 5, \"coins\": 0}", "the key \"coins\" appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, AnEarlierDamagedCopyIsNotOverwritten)
