@@ -10,7 +10,7 @@
 namespace Platform {
 class BoxCollider;
 class Collider;
-class PhysicsMaterial;
+struct PhysicsMaterial;
 class Rigidbody;
 class Transform;
 } // namespace Platform

@@ -27,7 +27,7 @@ class BoxCollider;
 class CapsuleCollider;
 class Collider;
 class GameObject;
-class PhysicsMaterial;
+struct PhysicsMaterial;
 class Rigidbody;
 class SphereCollider;
 class Transform;
