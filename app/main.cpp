@@ -1,11 +1,16 @@
 // kestova: the game. On a machine without a display it runs a headless session.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#ifdef KESTOVA_HAS_DESKTOP
+#include "app/DesktopRunner.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -36,6 +41,21 @@ int main(int argc, char** argv)
     app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")
         ->type_name("X,Y,W,H");
 
+    // ---- The window (docs/desktop.md) ----
+#ifdef KESTOVA_HAS_DESKTOP
+    Kestova::DesktopOptions desktop;
+    std::string windowSize;
+    std::vector<std::string> screenshotEvery;
+    app.add_option("--window", windowSize, "Window size in pixels (default 540x960, resizable)")->type_name("WxH");
+    app.add_flag("--fullscreen", desktop.fullscreen, "Open the window full screen");
+    app.add_flag("!--no-vsync", desktop.vsync, "Do not wait for the display's refresh");
+    app.add_option("--screenshot", desktop.screenshotPath, "Write a PNG of the last frame to FILE at exit")->type_name("FILE");
+    app.add_option("--screenshot-every", screenshotEvery, "Write a PNG every S seconds of game time into DIR")
+        ->type_name("S DIR")
+        ->expected(2);
+#endif
+    // ---- end of the window's options ----
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -61,5 +81,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
     }
+    // ---- The window or headless ----
+#ifdef KESTOVA_HAS_DESKTOP
+    if (!windowSize.empty())
+        error = desktop.ParseWindowSize(windowSize);
+    if (error.empty() && !screenshotEvery.empty()) {
+        char* end = nullptr;
+        desktop.screenshotEvery = std::strtod(screenshotEvery[0].c_str(), &end);
+        desktop.screenshotDir = screenshotEvery[1];
+        if (!end || *end || !std::isfinite(desktop.screenshotEvery) || desktop.screenshotEvery <= 0.0)
+            error = "--screenshot-every: expected a positive number of seconds, got \"" + screenshotEvery[0] + "\"";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
+        return 2;
+    }
+    desktop.runsGiven = runs->count() > 0;
+    const bool wantsPictures = !desktop.screenshotPath.empty() || desktop.screenshotEvery > 0.0;
+    if (!options.headless) {
+        std::string why;
+        if (Kestova::CanOpenWindow(why))
+            return Kestova::RunWindow(options, desktop);
+        std::fprintf(stderr, "kestova: %s: running headless\n", why.c_str());
+    }
+    if (wantsPictures)
+        std::fprintf(stderr, "kestova: screenshots need the window; none are written headless\n");
+#endif
     return Kestova::RunHeadless(options);
 }

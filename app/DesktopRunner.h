@@ -1,0 +1,33 @@
+#pragma once
+// The game in a window: the same boot, scenes and pages as the headless session, drawn with the
+// OpenGL renderer and played with the mouse, touch, keyboard or a gamepad. With --script or
+// --runs the session is played for the player (fixed frame time, so pictures repeat exactly)
+// and shown as it goes; otherwise the real clock drives the frames.
+#include <string>
+
+#include "app/HeadlessRunner.h"
+
+namespace Kestova {
+
+struct DesktopOptions {
+    int width = 540;  // px
+    int height = 960; // px
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string screenshotPath;     // PNG of the last frame, written at exit
+    double screenshotEvery = 0.0;   // s of game time between pictures of a series; 0 = none
+    std::string screenshotDir;
+    bool runsGiven = false;         // --runs was on the command line: let the autoplayer play
+
+    // "WxH" with sides 64..16384; an error message, empty when fine.
+    std::string ParseWindowSize(const std::string& text);
+};
+
+// Whether a window can be opened; `why` says what is missing.
+bool CanOpenWindow(std::string& why);
+
+// Exit codes as RunHeadless, plus 1 when the window or its OpenGL context cannot be made or a
+// screenshot cannot be written.
+int RunWindow(const RunOptions& options, const DesktopOptions& desktop);
+
+} // namespace Kestova
