@@ -891,7 +891,8 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
 
     // ------------------------------------------------------------ [SECTION] terrain
     const Frustum frustum = Frustum::FromCamera(*camera);
-    s.DrawTerrains(look, frustum, stats);
+    if (look.drawTerrain)
+        s.DrawTerrains(look, frustum, stats);
 
     // ------------------------------------------------------------ [SECTION] transparent meshes
     glEnable(GL_BLEND);

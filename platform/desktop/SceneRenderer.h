@@ -29,6 +29,7 @@ struct SceneLook {
     float fogDensity = 0.006f; // per m beyond the start
     int shadowMapSize = 2048;  // px
     float shadowRange = 40.0f; // m around the camera's focus covered by the shadow map
+    bool drawTerrain = true;   // off for pictures that compare a view with and without it
 };
 
 class SceneRenderer {
