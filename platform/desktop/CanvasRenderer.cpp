@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -472,6 +473,7 @@ void CanvasRenderer::Render(int width, int height, RenderStats& stats)
 {
     Impl& s = *impl;
     ++s.frame;
+    const auto prepareStart = std::chrono::steady_clock::now();
     Engine* engine = Engine::Current();
     const std::size_t scenes = engine ? static_cast<std::size_t>(engine->Scenes().sceneCount()) : 0;
     // Canvases are few and long-lived; searching for them a few times a second is enough.
@@ -518,6 +520,7 @@ void CanvasRenderer::Render(int width, int height, RenderStats& stats)
                 ++it;
             }
         }
+    stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
     if (s.vertices.empty())
         return;
     // Glyphs added after a page was first bound this frame must reach the GPU before drawing.

@@ -11,7 +11,8 @@ struct RenderStats {
     int instances = 0;     // meshes drawn through those batches
     int transparent = 0;   // sorted, drawn one by one
     int triangles = 0;
-    double submitMs = 0.0; // CPU time spent building and submitting the frame
+    double submitMs = 0.0;  // CPU time spent building and submitting the frame
+    double prepareMs = 0.0; // of which our own work before the draw calls (no driver time)
 };
 
 } // namespace Platform

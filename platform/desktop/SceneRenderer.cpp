@@ -342,6 +342,11 @@ struct GpuTerrain {
     std::shared_ptr<TerrainData> data;
     std::uint64_t shapeVersion = ~std::uint64_t(0);
     GpuMesh mesh;
+    // Bands of BandRows quad rows along z, each a contiguous run of indices, with its local box:
+    // a long course is drawn only where the camera looks.
+    static constexpr int BandRows = 8;
+    std::vector<Bounds> bands;
+    int indicesPerBand = 0;
     unsigned weights = 0;
     std::uint64_t lastUsed = 0;
 };
@@ -619,6 +624,20 @@ void SceneRenderer::Impl::DrawTerrains(const SceneLook& look, const Frustum& fru
                     grid.triangles.insert(grid.triangles.end(), {a, c, b, b, c, d});
                 }
             Upload(gpu.mesh, grid, instanceBuffer);
+            gpu.indicesPerBand = (res - 1) * 6 * GpuTerrain::BandRows;
+            gpu.bands.clear();
+            for (int z0 = 0; z0 + 1 < res; z0 += GpuTerrain::BandRows) {
+                const int z1 = std::min(z0 + GpuTerrain::BandRows, res - 1);
+                Vector3 lo{0.0f, 1e9f, grid.vertices[static_cast<std::size_t>(z0 * res)].z};
+                Vector3 hi{size.x, -1e9f, grid.vertices[static_cast<std::size_t>(z1 * res)].z};
+                for (int z = z0; z <= z1; ++z)
+                    for (int x = 0; x < res; ++x) {
+                        const float y = grid.vertices[static_cast<std::size_t>(z * res + x)].y;
+                        lo.y = std::min(lo.y, y);
+                        hi.y = std::max(hi.y, y);
+                    }
+                gpu.bands.push_back(Bounds::FromMinMax(lo, hi));
+            }
 
             // The paint: the first four layers' weights in one texture.
             const int ar = data->alphamapResolution();
@@ -667,11 +686,26 @@ void SceneRenderer::Impl::DrawTerrains(const SceneLook& look, const Frustum& fru
         glBindVertexArray(gpu.mesh.vao);
         glDisableVertexAttribArray(2);
         glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-        glDrawElements(GL_TRIANGLES, gpu.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        // The bands in view (and not lost in the fog), drawn as one run from the first to the last.
+        int first = -1, last = -1;
+        for (std::size_t b = 0; b < gpu.bands.size(); ++b) {
+            const Bounds box{gpu.bands[b].center + origin, gpu.bands[b].extents};
+            const Vector3 nearest = glm::clamp(cameraPos, box.min(), box.max());
+            if (glm::length(nearest - cameraPos) > look.maxTerrainDistance || !frustum.Intersects(box))
+                continue;
+            if (first < 0)
+                first = static_cast<int>(b);
+            last = static_cast<int>(b);
+        }
+        if (first >= 0) {
+            const int from = first * gpu.indicesPerBand;
+            const int count = std::min((last + 1) * gpu.indicesPerBand, gpu.mesh.indexCount) - from;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::uintptr_t>(from) * sizeof(unsigned)));
+            ++stats.drawCalls;
+            ++stats.sceneDrawCalls;
+            stats.triangles += count / 3;
+        }
         glEnableVertexAttribArray(2);
-        ++stats.drawCalls;
-        ++stats.sceneDrawCalls;
-        stats.triangles += gpu.mesh.indexCount / 3;
     }
 }
 
@@ -812,6 +846,7 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
     s.lightViewProj = glm::ortho(-range, range, -range, range, 1.0f, 400.0f) * lightView;
 
     // Batches: one per mesh; transparent meshes sorted instead.
+    const auto prepareStart = std::chrono::steady_clock::now();
     for (auto& b : s.batches)
         b.instances.clear();
     s.batchIndex.clear();
@@ -845,6 +880,7 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
         }
     // Batches past the ones used this frame hold stale pointers; drop them.
     s.batches.resize(s.batchIndex.size());
+    stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
 
     // ------------------------------------------------------------ [SECTION] shadow pass
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
@@ -916,7 +952,9 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
     }
 
     // ------------------------------------------------------------ [SECTION] lines, trails, particles
+    const auto fxStart = std::chrono::steady_clock::now();
     s.BuildFx();
+    stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fxStart).count();
     if (!s.fxVertices.empty()) {
         s.fx.Use();
         s.SetLighting(s.fx, look);

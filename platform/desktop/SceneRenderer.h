@@ -27,8 +27,9 @@ struct SceneLook {
     Vector3 towardsSun{-0.35f, 0.8f, -0.45f}; // normalised when used
     float fogStart = 40.0f;    // m from the camera
     float fogDensity = 0.006f; // per m beyond the start
-    int shadowMapSize = 2048;  // px
+    int shadowMapSize = 1024;  // px
     float shadowRange = 40.0f; // m around the camera's focus covered by the shadow map
+    float maxTerrainDistance = 450.0f; // m; beyond it the fog has the terrain
     bool drawTerrain = true;   // off for pictures that compare a view with and without it
 };
 
