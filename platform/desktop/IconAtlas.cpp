@@ -242,11 +242,7 @@ std::vector<Entry> Catalogue()
         p.Fill(Arc({64, 60}, 28.0f, 13.0f, -30.0f, 230.0f), White);
         p.Fill(Polygon({{70, 14}, {98, 38}, {64, 50}}), White);
     });
-    iconButton("button_modifiers", orange, [](IconPainter& p) {
-        p.Fill(Polygon({{70, 22}, {40, 68}, {62, 68}}), White);
-        p.Fill(Polygon({{62, 56}, {58, 100}, {88, 54}}), White);
-        p.Fill(RoundBox({62, 62}, {14, 8}, 2), White);
-    });
+    button("button_modifiers", orange); // it carries its label
 
     auto panel = [&](std::string name, Color top, Color bottom, float radius) {
         const float b = radius + 6.0f;
@@ -292,6 +288,35 @@ std::vector<Entry> Catalogue()
     arrow("icon_arrow_left", 180.0f);
     arrow("icon_arrow_up", 270.0f);
 
+    // The shop's upgrade pictures.
+    add("upgrade_launch_power", 128, 128, none, [](IconPainter& p) {
+        const Color wood = Rgb(0.62f, 0.4f, 0.2f);
+        p.Fill(Capsule({64, 118}, {64, 70}, 9.0f), wood);
+        p.Fill(Capsule({64, 72}, {30, 28}, 9.0f), wood);
+        p.Fill(Capsule({64, 72}, {98, 28}, 9.0f), wood);
+        p.Fill(Capsule({30, 28}, {64, 58}, 4.0f), Rgb(0.95f, 0.3f, 0.25f));
+        p.Fill(Capsule({98, 28}, {64, 58}, 4.0f), Rgb(0.95f, 0.3f, 0.25f));
+        p.Fill(Circle({64, 58}, 10.0f), Rgb(0.3f, 0.32f, 0.38f));
+    });
+    add("upgrade_car", 128, 128, none, [](IconPainter& p) {
+        const Color red = Rgb(0.95f, 0.25f, 0.22f);
+        p.Fill(RoundBox({64, 76}, {56, 18}, 10.0f), p.Vertical(Rgb(1.0f, 0.45f, 0.4f), red));
+        p.Fill(Polygon({{34, 60}, {48, 36}, {86, 36}, {100, 60}}), red);
+        p.Fill(Polygon({{44, 58}, {54, 42}, {80, 42}, {90, 58}}), Rgb(0.6f, 0.8f, 0.95f));
+        for (float x : {34.0f, 94.0f}) {
+            p.Fill(Circle({x, 94}, 15.0f), Rgb(0.15f, 0.15f, 0.18f));
+            p.Fill(Circle({x, 94}, 6.0f), Rgb(0.8f, 0.82f, 0.86f));
+        }
+    });
+    add("upgrade_income", 128, 128, none, [](IconPainter& p) {
+        for (int i = 0; i < 4; ++i) {
+            const float y = 104.0f - 14.0f * static_cast<float>(i);
+            p.Fill(RoundBox({50, y}, {30, 9}, 8.0f), Shade(Gold, 0.7f));
+            p.Fill(RoundBox({50, y - 3}, {30, 8}, 8.0f), Gold);
+        }
+        p.Fill(Polygon({{98, 18}, {122, 50}, {74, 50}}), Rgb(0.3f, 0.85f, 0.35f));
+        p.Fill(Capsule({98, 48}, {98, 88}, 9.0f), Rgb(0.3f, 0.85f, 0.35f));
+    });
     add("upgrade_stage_pip", 48, 48, none, [](IconPainter& p) {
         p.Fill(Circle({24, 25}, 20.0f), Rgb(0, 0, 0, 0.2f));
         p.Fill(Circle({24, 23}, 19.0f), White);

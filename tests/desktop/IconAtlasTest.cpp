@@ -26,7 +26,7 @@ TEST(IconAtlasTest, EverySpriteTheContentNamesIsDrawn)
                            "marker_player", "marker_record", "stick_background", "stick_handle", "loading_background",
                            "loading_bar_frame", "loading_bar_fill", "loading_spinner", "system_spinner", "reward_coins_few",
                            "reward_coins_pile", "reward_coins_sack", "reward_coins_chest", "reward_gems_few",
-                           "reward_gems_pile", "icon_arrow_left", "icon_arrow_right", "icon_arrow_up", "icon_arrow_down"};
+                           "reward_gems_pile", "upgrade_launch_power", "upgrade_car", "upgrade_income", "icon_arrow_left", "icon_arrow_right", "icon_arrow_up", "icon_arrow_down"};
     for (const char* name : names) {
         const AtlasSprite* sprite = Atlas().Find(name);
         ASSERT_NE(sprite, nullptr) << name;

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopControls.h"
 #include "app/UiDriver.h"
 #include "content/GameContent.h"
+#include "game/launch/TouchMoveInput.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
@@ -218,16 +220,46 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
         }
     }
 
-    std::string error;
-    ASSERT_TRUE(driver->Press("UI/Start Screen/Safe Area/Tap To Start", error)) << error;
+    // The keyboard plays through the UI: Space taps to start, then holds and releases the pull.
+    DesktopControls controls({});
+    auto key = [&](InputKey k, bool down) {
+        InputEvent e;
+        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.key = k;
+        controls.Handle(e);
+    };
+    auto hold = [&](double seconds) {
+        for (double t = 0.0; t < seconds; t += driver->FrameDt()) {
+            controls.Update(driver->FrameDt());
+            driver->Step();
+        }
+    };
+    key(InputKey::Space, true);
+    key(InputKey::Space, false);
     ASSERT_TRUE(WaitForPage<UILaunch>(10.0));
     driver->Wait(0.5);
+    key(InputKey::Space, true);
+    hold(0.5);
     Keep(Shoot(), "launch.png");
-
-    // Half a pull from the middle of the screen, then into the run.
-    driver->Drag({Width * 0.5f, Height * 0.5f}, {Width * 0.5f, Height * 0.5f - 150.0f}, 0.3);
+    key(InputKey::Space, false);
     ASSERT_TRUE(WaitForPage<UIGame>(10.0));
-    driver->Wait(1.5);
+    driver->Wait(1.0);
+
+    {
+        SCOPED_TRACE("steering with the arrow keys");
+        auto* stick = FindObjectOfType<TouchMoveInput>();
+        ASSERT_NE(stick, nullptr);
+        key(InputKey::Right, true);
+        hold(0.2);
+        EXPECT_GT(stick->GetMoveValue().x, 0.9f);
+        key(InputKey::Right, false);
+        key(InputKey::A, true);
+        hold(0.2);
+        EXPECT_LT(stick->GetMoveValue().x, -0.9f);
+        key(InputKey::A, false);
+        hold(0.1);
+        EXPECT_EQ(stick->GetMoveValue().x, 0.0f); // the finger is lifted
+    }
 
     {
         SCOPED_TRACE("run");
