@@ -301,8 +301,9 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
         const double cx = sx / n / Width, cy = sy / n / Height; // 0..1, from the top
         EXPECT_GT(cx, 0.35);
         EXPECT_LT(cx, 0.65);
+        // The run camera looks along the car from above it, so the car sits low in the view.
         EXPECT_GT(cy, 0.2);
-        EXPECT_LT(cy, 0.9);
+        EXPECT_LT(cy, 0.97);
         const Vector3 seen = Camera::main()->WorldToViewportPoint(player->transform().position());
         EXPECT_NEAR(cx, seen.x, 0.15);
         EXPECT_NEAR(cy, 1.0 - seen.y, 0.2);
