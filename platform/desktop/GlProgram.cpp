@@ -15,7 +15,7 @@ std::string ShaderSource(GlslTarget target, ShaderStage stage, std::string_view 
         source = "#version 300 es\n";
         // ES has no default float precision in fragment shaders; high everywhere keeps the two
         // targets computing alike (shadow depths need it).
-        source += stage == ShaderStage::Fragment ? "precision highp float;\nprecision highp sampler2D;\n" : "precision highp float;\n";
+        source += stage == ShaderStage::Fragment ? "precision highp float;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n" : "precision highp float;\n";
     } else {
         source = "#version 330 core\n";
     }
