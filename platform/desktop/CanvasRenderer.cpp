@@ -140,10 +140,10 @@ CanvasRenderer::~CanvasRenderer()
         glDeleteTextures(1, &t.tex);
 }
 
-bool CanvasRenderer::Init(std::string& error)
+bool CanvasRenderer::Init(std::string& error, GlslTarget target)
 {
     Impl& s = *impl;
-    if (!s.program.Build("ui", UiVs, UiFs, error))
+    if (!s.program.Build("ui", UiVs, UiFs, error, target))
         return false;
     std::string fontError;
     s.fontOk = s.font.Load(FontAtlas::DefaultFontPath(), fontError);

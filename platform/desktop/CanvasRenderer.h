@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/RenderStats.h"
 
 namespace Platform {
@@ -19,7 +20,7 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    bool Init(std::string& error);
+    bool Init(std::string& error, GlslTarget target = GlslTarget::Core330);
     void Render(int width, int height, RenderStats& stats);
 
 private:

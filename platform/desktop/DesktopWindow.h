@@ -15,6 +15,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false; // an offscreen run (benchmarks)
+    bool gles = false;   // an OpenGL ES 3.0 context instead (checks the shaders of a phone port)
     std::string title = "Kestova";
 };
 

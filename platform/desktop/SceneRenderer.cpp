@@ -444,12 +444,12 @@ SceneRenderer::~SceneRenderer()
     glDeleteBuffers(1, &impl->fxVbo);
 }
 
-bool SceneRenderer::Init(std::string& error)
+bool SceneRenderer::Init(std::string& error, GlslTarget target)
 {
     Impl& s = *impl;
-    if (!s.mesh.Build("mesh", MeshVs, WithLighting(MeshFs), error) || !s.shadow.Build("shadow", ShadowVs, ShadowFs, error) ||
-        !s.terrain.Build("terrain", TerrainVs, WithLighting(TerrainFs), error) || !s.sky.Build("sky", SkyVs, SkyFs, error) ||
-        !s.fx.Build("fx", FxVs, WithLighting(FxFs), error))
+    if (!s.mesh.Build("mesh", MeshVs, WithLighting(MeshFs), error, target) || !s.shadow.Build("shadow", ShadowVs, ShadowFs, error, target) ||
+        !s.terrain.Build("terrain", TerrainVs, WithLighting(TerrainFs), error, target) || !s.sky.Build("sky", SkyVs, SkyFs, error, target) ||
+        !s.fx.Build("fx", FxVs, WithLighting(FxFs), error, target))
         return false;
     glGenBuffers(1, &s.instanceBuffer);
     glGenVertexArrays(1, &s.skyVao);

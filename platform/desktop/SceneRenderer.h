@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/RenderStats.h"
 #include "platform/math/MathTypes.h"
 
@@ -40,8 +41,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Compiles the programs; false with `error` set.
-    bool Init(std::string& error);
+    // Compiles the programs for `target`; false with `error` set.
+    bool Init(std::string& error, GlslTarget target = GlslTarget::Core330);
     // Draws into the bound framebuffer of `width` x `height` pixels; adds to `stats`.
     void Render(int width, int height, RenderStats& stats);
 

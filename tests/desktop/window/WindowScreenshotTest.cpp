@@ -328,3 +328,29 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
 }
 
 } // namespace
+
+namespace {
+
+// The same shader bodies build as GLSL ES 3.00, for a phone port.
+TEST(WindowShaderTest, ProgramsBuildForOpenGlEs3)
+{
+    std::string why;
+    if (!DesktopWindow::DisplayAvailable(why))
+        GTEST_SKIP() << "no display (" << why << ")";
+    WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.hidden = true;
+    options.gles = true;
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(options, error);
+    if (!window)
+        GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
+    SceneRenderer scene;
+    CanvasRenderer canvas;
+    EXPECT_TRUE(scene.Init(error, GlslTarget::Es300)) << error;
+    EXPECT_TRUE(canvas.Init(error, GlslTarget::Es300)) << error;
+    EXPECT_NE(window->Describe().find("OpenGL ES"), std::string::npos) << window->Describe();
+}
+
+} // namespace
