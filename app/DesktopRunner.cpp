@@ -38,6 +38,11 @@
 #include "startup/GameLoading.h"
 #include "startup/LogManager.h"
 #include "startup/network/NetworkCheck.h"
+#ifdef KESTOVA_HAS_AUDIO
+#include "platform/core/Transform.h"
+#include "platform/desktop/audio/AudioOutput.h"
+#include "platform/render/Camera.h"
+#endif
 
 namespace Kestova {
 
@@ -250,6 +255,21 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
         std::fprintf(stderr, "kestova: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
+#ifdef KESTOVA_HAS_AUDIO
+    // The sound device: the mixer becomes the sound service's sink; silent without a device.
+    std::unique_ptr<Desktop::AudioOutput> audio = Desktop::AttachAudio();
+    if (!audio->IsOpen())
+        std::fprintf(stderr, "kestova: no sound: %s\n", audio->Error().c_str());
+    auto hearFromCamera = [&audio] {
+        if (const Camera* camera = Camera::main()) {
+            const Transform& t = camera->transform();
+            audio->SetListener(t.position(), t.rotation() * Vector3{0.0f, 0.0f, 1.0f}, t.rotation() * Vector3{0.0f, 1.0f, 0.0f});
+        }
+    };
+#else
+    // Sound: the desktop audio library (platform/desktop/audio) is not in this build.
+    auto hearFromCamera = [] {};
+#endif
     SceneManager& scenes = engine.Scenes();
     scenes.SetBuildList(content->BuildList());
     Say(fmt::format("kestova: window session, {}, data in {}", window->Describe(), PersistentData::Path()));
@@ -257,6 +277,7 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
 
     bool ready = false;
     auto onReady = [&] {
+        hearFromCamera();
         if (ready || !GameReady(engine))
             return;
         ready = true;
