@@ -366,8 +366,14 @@ std::vector<Entry> Catalogue()
     bar("fuel_track", Rgb(0.05f, 0.1f, 0.2f, 0.4f), Rgb(0.05f, 0.1f, 0.2f, 0.4f));
     bar("fuel_fill", Rgb(1.0f, 0.9f, 0.35f), Rgb(0.95f, 0.65f, 0.1f));
     bar("fuel_fill_low", Rgb(1.0f, 0.5f, 0.4f), Rgb(0.9f, 0.2f, 0.15f));
-    bar("loading_bar_frame", Rgb(0.0f, 0.0f, 0.0f, 0.35f), Rgb(0.0f, 0.0f, 0.0f, 0.35f));
-    bar("loading_bar_fill", Rgb(1.0f, 0.85f, 0.3f), Rgb(1.0f, 0.6f, 0.1f));
+    // The loading bar is stretched whole (not sliced): drawn long, so its round ends stay round.
+    auto longBar = [&](std::string name, Color top, Color bottom) {
+        add(std::move(name), 256, 32, none, [top, bottom](IconPainter& p) {
+            p.Fill(RoundBox({128, 16}, {126, 14}, 14.0f), p.Vertical(top, bottom));
+        });
+    };
+    longBar("loading_bar_frame", Rgb(0.0f, 0.05f, 0.2f, 0.35f), Rgb(0.0f, 0.05f, 0.2f, 0.35f));
+    longBar("loading_bar_fill", Rgb(1.0f, 0.88f, 0.35f), Rgb(1.0f, 0.6f, 0.1f));
 
     add("marker_player", 96, 96, none, [](IconPainter& p) {
         p.Fill(Union(Circle({48, 38}, 30.0f), Polygon({{26, 52}, {70, 52}, {48, 90}})), Rgb(0.2f, 0.55f, 1.0f));
@@ -460,8 +466,10 @@ IconAtlas IconAtlas::Generate()
             for (int i = 0; i < e.w; ++i)
                 atlas.pixels[static_cast<std::size_t>((y + j) * Width + x + i)] = Pack(painter.px[static_cast<std::size_t>(j * e.w + i)]);
         AtlasSprite sprite;
-        sprite.uv = {static_cast<float>(x) / Width, static_cast<float>(y) / Height, static_cast<float>(e.w) / Width,
-                     static_cast<float>(e.h) / Height};
+        // Half a texel in from the edges: filtering never reads the padding around a sprite
+        // (a full-bleed background would get a faint frame).
+        sprite.uv = {(static_cast<float>(x) + 0.5f) / Width, (static_cast<float>(y) + 0.5f) / Height,
+                     (static_cast<float>(e.w) - 1.0f) / Width, (static_cast<float>(e.h) - 1.0f) / Height};
         sprite.size = {static_cast<float>(e.w), static_cast<float>(e.h)};
         sprite.border = e.border;
         atlas.sprites[e.name] = sprite;
@@ -495,7 +503,7 @@ std::vector<std::string> IconAtlas::Names() const
 
 Color IconAtlas::PixelOf(const AtlasSprite& sprite, int x, int y) const
 {
-    const int ox = static_cast<int>(std::lround(sprite.uv.x * Width)), oy = static_cast<int>(std::lround(sprite.uv.y * Height));
+    const int ox = static_cast<int>(sprite.uv.x * Width), oy = static_cast<int>(sprite.uv.y * Height); // the uv is half a texel in
     x = std::clamp(x, 0, static_cast<int>(sprite.size.x) - 1);
     y = std::clamp(y, 0, static_cast<int>(sprite.size.y) - 1);
     const std::uint32_t v = pixels[static_cast<std::size_t>((oy + y) * Width + ox + x)];

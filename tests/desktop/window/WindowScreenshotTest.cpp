@@ -190,6 +190,7 @@ protected:
 TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
 {
     engine->Scenes().LoadScene(0);
+    driver->Wait(1.5);
     Keep(Shoot(), "loading.png");
     ASSERT_TRUE(driver->WaitUntil(60.0, [&] {
         Scene* active = engine->Scenes().GetActiveScene();
