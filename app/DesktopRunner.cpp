@@ -89,6 +89,16 @@ public:
         stats.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         last = stats;
         ++frames;
+        // Once a second the title shows the frame rate and the draw calls, for designers.
+        ++titleFrames;
+        const auto now = std::chrono::steady_clock::now();
+        const double since = std::chrono::duration<double>(now - titleSince).count();
+        if (since >= 1.0) {
+            window.SetTitle(fmt::format("Kestova - {:.0f} fps, {} draw calls, {:.2f} ms submit", titleFrames / since, stats.drawCalls,
+                                        stats.submitMs));
+            titleSince = now;
+            titleFrames = 0;
+        }
         drawCallSum += stats.drawCalls;
         submitSum += stats.submitMs;
         maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
@@ -188,6 +198,8 @@ public:
     long long frames = 0, drawCallSum = 0;
     int maxDrawCalls = 0;
     double submitSum = 0.0;
+    std::chrono::steady_clock::time_point titleSince = std::chrono::steady_clock::now();
+    int titleFrames = 0;
 };
 
 bool GameReady(Engine& engine)

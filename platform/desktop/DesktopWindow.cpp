@@ -196,6 +196,11 @@ std::string DesktopWindow::Describe() const
                        drawableHeight, vsyncOn ? ", vsync" : "");
 }
 
+void DesktopWindow::SetTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(Win(window), title.c_str());
+}
+
 void DesktopWindow::Swap()
 {
     SDL_GL_SwapWindow(Win(window));

@@ -33,6 +33,7 @@ public:
     // Appends what happened since the last call.
     void PollEvents(std::vector<InputEvent>& out);
     void Swap();
+    void SetTitle(const std::string& title);
     // Drawable size in pixels.
     int width() const { return drawableWidth; }
     int height() const { return drawableHeight; }
