@@ -802,7 +802,16 @@ void SceneRenderer::Impl::BuildFx()
             const Vector3 dir = rotation * glm::normalize(Vector3{std::cos(a) * spread, std::sin(a) * spread, 1.0f});
             Color c = ps->startColor;
             c.a *= 1.0f - age / lifetime;
-            AddQuad(origin + dir * (ps->startSpeed * age), ps->startSize, c);
+            const Vector3 at = origin + dir * (ps->startSpeed * age);
+            if (ps->startSpeed > 10.0f) {
+                // Fast particles (speed lines) are streaks along their motion.
+                const Vector3 streak[2] = {at - dir * (ps->startSpeed * 0.06f), at};
+                Color tail = c;
+                tail.a = 0.0f;
+                AddStrip(streak, ps->startSize, ps->startSize, tail, c, false);
+            } else {
+                AddQuad(at, ps->startSize, c);
+            }
         }
     }
 }
