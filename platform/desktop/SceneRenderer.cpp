@@ -174,7 +174,7 @@ void main() {
     for (int i = 0; i < 4; ++i) {
         // Each layer's own grain at its tile size stands in for its texture.
         float grain = Noise(vWorld.xz / max(uTileSize[i], vec2(0.1)) * 4.0) * 0.6 + Noise(vWorld.xz * 0.7) * 0.4;
-        albedo += w[i] * uTints[i].rgb * (0.88 + 0.24 * grain);
+        albedo += w[i] * uTints[i].rgb * (0.93 + 0.14 * grain);
     }
     vec3 c = Lit(albedo, normalize(vNormal), vLight);
     fragColor = vec4(Fogged(c, vWorld), 1.0);
