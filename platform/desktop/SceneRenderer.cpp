@@ -34,6 +34,8 @@ namespace Platform {
 
 namespace {
 
+constexpr const char* RevealProperty = "_Reveal";
+
 // ---------------------------------------------------------------- [SECTION] shaders
 
 constexpr const char* LightingCommon = R"(
@@ -109,8 +111,10 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
 in vec4 vLight;
+uniform vec3 uReveal; // x: share shown from the bottom (1 = all), y, z: the object's lowest and highest world y
 out vec4 fragColor;
 void main() {
+    if (uReveal.x < 0.999 && vWorld.y > mix(uReveal.y, uReveal.z, uReveal.x)) discard;
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 c = Lit(vColor.rgb, n, vLight) + vEmission;
     fragColor = vec4(Fogged(c, vWorld), vColor.a);
@@ -405,6 +409,7 @@ struct SceneRenderer::Impl {
         GpuMesh* gpu;
         Instance instance;
         float depth;
+        glm::vec3 reveal; // share shown, lowest and highest world y
     };
     std::vector<Sorted> transparent;
     std::vector<FxVertex> fxVertices;
@@ -878,9 +883,17 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
             const bool hasEmission = (mr->sharedMaterial && mr->sharedMaterial->HasProperty("_EmissionColor")) ||
                                      mr->PropertyBlock().HasProperty("_EmissionColor");
             inst.emission = hasEmission ? mr->ResolvedColor("_EmissionColor") : Color{0.0f, 0.0f, 0.0f, 0.0f};
-            if (inst.color.a < 0.999f) {
-                const Vector3 centre = mr->bounds().center;
-                s.transparent.push_back({gpu, inst, glm::dot(centre - s.cameraPos, s.cameraForward)});
+            // "_Reveal" (0..1) wipes an object in from the bottom (the record wall); such objects
+            // are drawn one by one with the transparent ones.
+            const bool reveals = (mr->sharedMaterial && mr->sharedMaterial->HasProperty(RevealProperty)) ||
+                                 mr->PropertyBlock().HasProperty(RevealProperty);
+            if (inst.color.a < 0.999f || reveals) {
+                const Bounds box = mr->bounds();
+                const float reveal = reveals ? std::clamp(mr->ResolvedFloat(RevealProperty), 0.0f, 1.0f) : 1.0f;
+                if (reveal <= 0.0f)
+                    continue;
+                s.transparent.push_back({gpu, inst, glm::dot(box.center - s.cameraPos, s.cameraForward),
+                                         {reveal, box.min().y, box.max().y}});
                 continue;
             }
             auto [it, added] = s.batchIndex.try_emplace(gpu, s.batchIndex.size());
@@ -935,6 +948,7 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
     glActiveTexture(GL_TEXTURE0);
     s.mesh.Use();
     s.SetLighting(s.mesh, look);
+    glUniform3f(s.mesh.Uniform("uReveal"), 1.0f, 0.0f, 0.0f);
     s.DrawBatches(stats, stats.sceneDrawCalls, true);
 
     // ------------------------------------------------------------ [SECTION] terrain
@@ -952,7 +966,9 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
         s.mesh.Use();
         s.SetLighting(s.mesh, look);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        const int revealAt = s.mesh.Uniform("uReveal");
         for (const Impl::Sorted& t : s.transparent) {
+            glUniform3fv(revealAt, 1, glm::value_ptr(t.reveal));
             glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &t.instance, GL_STREAM_DRAW);
             glBindVertexArray(t.gpu->vao);
             glDrawElementsInstanced(GL_TRIANGLES, t.gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
