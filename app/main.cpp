@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     std::vector<std::string> screenshotEvery;
     app.add_option("--window", windowSize, "Window size in pixels (default 540x960, resizable)")->type_name("WxH");
     app.add_flag("--fullscreen", desktop.fullscreen, "Open the window full screen");
-    app.add_flag("!--no-vsync", desktop.vsync, "Do not wait for the display's refresh");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     app.add_option("--screenshot", desktop.screenshotPath, "Write a PNG of the last frame to FILE at exit")->type_name("FILE");
     app.add_option("--screenshot-every", screenshotEvery, "Write a PNG every S seconds of game time into DIR")
         ->type_name("S DIR")
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
         return 2;
     }
     desktop.runsGiven = runs->count() > 0;
+    desktop.vsync = !noVsync;
     const bool wantsPictures = !desktop.screenshotPath.empty() || desktop.screenshotEvery > 0.0;
     if (!options.headless) {
         std::string why;
