@@ -507,7 +507,9 @@ void CanvasRenderer::Render(int width, int height, RenderStats& stats)
         if (auto* image = dynamic_cast<Image*>(g))
             s.DrawImage(*image, map, alpha);
         else if (auto* text = dynamic_cast<Text*>(g))
-            s.DrawText(*text, map, alpha, glm::length(map.ex));
+            // Glyphs at the canvas's scale; a scale animation stretches them rather than making a new
+            // glyph size every frame.
+            s.DrawText(*text, map, alpha, scale);
         else if (auto* raw = dynamic_cast<RawImage*>(g))
             s.DrawRaw(*raw, map, alpha);
     }
