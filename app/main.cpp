@@ -8,8 +8,16 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#if defined(KESTOVA_HAS_DESKTOP) || defined(KESTOVA_WINDOW_PROGRAM)
+#define KESTOVA_WINDOW_OPTIONS 1
+#include "app/DesktopOptions.h"
+#endif
 #ifdef KESTOVA_HAS_DESKTOP
 #include "app/DesktopRunner.h"
+#elif defined(KESTOVA_WINDOW_PROGRAM)
+#include <unistd.h>
+
+#include <filesystem>
 #endif
 
 int main(int argc, char** argv)
@@ -42,7 +50,7 @@ int main(int argc, char** argv)
         ->type_name("X,Y,W,H");
 
     // ---- The window (docs/desktop.md) ----
-#ifdef KESTOVA_HAS_DESKTOP
+#ifdef KESTOVA_WINDOW_OPTIONS
     Kestova::DesktopOptions desktop;
     std::string windowSize;
     std::vector<std::string> screenshotEvery;
@@ -83,7 +91,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // ---- The window or headless ----
-#ifdef KESTOVA_HAS_DESKTOP
+#ifdef KESTOVA_WINDOW_OPTIONS
     if (!windowSize.empty())
         error = desktop.ParseWindowSize(windowSize);
     if (error.empty() && !screenshotEvery.empty()) {
@@ -102,8 +110,24 @@ int main(int argc, char** argv)
     const bool wantsPictures = !desktop.screenshotPath.empty() || desktop.screenshotEvery > 0.0;
     if (!options.headless) {
         std::string why;
+#ifdef KESTOVA_HAS_DESKTOP
         if (Kestova::CanOpenWindow(why))
             return Kestova::RunWindow(options, desktop);
+#else
+        // This program never loads SDL or OpenGL: with a display it hands the same command line
+        // to the window program beside it, so a headless session pays nothing for the window.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 && *x11) || (wayland && *wayland)) {
+            std::error_code ec;
+            const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+            const std::string window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / KESTOVA_WINDOW_PROGRAM;
+            execv(window.c_str(), argv);
+            why = "cannot start " + window;
+        } else {
+            why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        }
+#endif
         std::fprintf(stderr, "kestova: %s: running headless\n", why.c_str());
     }
     if (wantsPictures)
