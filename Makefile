@@ -11,6 +11,11 @@ OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
 KILL_TRIALS ?= 250
 
+# `make run-window`: the game in a window (540x960; ARGS adds options, e.g. ARGS="--window 720x1280").
+.PHONY: run-window
+run-window: build
+	$(BUILD_DIR)/app/kestova $(OFFLINE) $(ARGS)
+
 .PHONY: all deps configure build run test test-sanitize test-tsan fuzz bench bench-session check-layers check-words kill-matrix soak clean
 
 all: build

@@ -1,11 +1,24 @@
 // kestova: the game. On a machine without a display it runs a headless session.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#if defined(KESTOVA_HAS_DESKTOP) || defined(KESTOVA_WINDOW_PROGRAM)
+#define KESTOVA_WINDOW_OPTIONS 1
+#include "app/DesktopOptions.h"
+#endif
+#ifdef KESTOVA_HAS_DESKTOP
+#include "app/DesktopRunner.h"
+#elif defined(KESTOVA_WINDOW_PROGRAM)
+#include <unistd.h>
+
+#include <filesystem>
+#endif
 
 namespace {
 
@@ -48,6 +61,22 @@ int main(int argc, char** argv)
         ->type_name("X,Y,W,H")
         ->check(NonEmpty);
 
+    // ---- The window (docs/desktop.md) ----
+#ifdef KESTOVA_WINDOW_OPTIONS
+    Kestova::DesktopOptions desktop;
+    std::string windowSize;
+    std::vector<std::string> screenshotEvery;
+    app.add_option("--window", windowSize, "Window size in pixels (default 540x960, resizable)")->type_name("WxH");
+    app.add_flag("--fullscreen", desktop.fullscreen, "Open the window full screen");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    app.add_option("--screenshot", desktop.screenshotPath, "Write a PNG of the last frame to FILE at exit")->type_name("FILE");
+    app.add_option("--screenshot-every", screenshotEvery, "Write a PNG every S seconds of game time into DIR")
+        ->type_name("S DIR")
+        ->expected(2);
+#endif
+    // ---- end of the window's options ----
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -73,5 +102,48 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
     }
+    // ---- The window or headless ----
+#ifdef KESTOVA_WINDOW_OPTIONS
+    if (!windowSize.empty())
+        error = desktop.ParseWindowSize(windowSize);
+    if (error.empty() && !screenshotEvery.empty()) {
+        char* end = nullptr;
+        desktop.screenshotEvery = std::strtod(screenshotEvery[0].c_str(), &end);
+        desktop.screenshotDir = screenshotEvery[1];
+        if (!end || *end || !std::isfinite(desktop.screenshotEvery) || desktop.screenshotEvery <= 0.0)
+            error = "--screenshot-every: expected a positive number of seconds, got \"" + screenshotEvery[0] + "\"";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
+        return 2;
+    }
+    desktop.runsGiven = runs->count() > 0;
+    desktop.vsync = !noVsync;
+    const bool wantsPictures = !desktop.screenshotPath.empty() || desktop.screenshotEvery > 0.0;
+    if (!options.headless) {
+        std::string why;
+#ifdef KESTOVA_HAS_DESKTOP
+        if (Kestova::CanOpenWindow(why))
+            return Kestova::RunWindow(options, desktop);
+#else
+        // This program never loads SDL or OpenGL: with a display it hands the same command line
+        // to the window program beside it, so a headless session pays nothing for the window.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 && *x11) || (wayland && *wayland)) {
+            std::error_code ec;
+            const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+            const std::string window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / KESTOVA_WINDOW_PROGRAM;
+            execv(window.c_str(), argv);
+            why = "cannot start " + window;
+        } else {
+            why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        }
+#endif
+        std::fprintf(stderr, "kestova: %s: running headless\n", why.c_str());
+    }
+    if (wantsPictures)
+        std::fprintf(stderr, "kestova: screenshots need the window; none are written headless\n");
+#endif
     return Kestova::RunHeadless(options);
 }

@@ -14,6 +14,7 @@ void Mesh::Clear()
     vertices.clear();
     normals.clear();
     uv.clear();
+    colors.clear();
     triangles.clear();
     bounds = {};
 }

@@ -17,11 +17,13 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
+    // Optional per-vertex colours, multiplied with the material's; empty draws white.
+    std::vector<Color> colors;
     std::vector<int> triangles;
     Bounds bounds;
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
-    // Vertices, normals, uvs, triangles and bounds; keeps the name and the dynamic hint.
+    // Vertices, normals, uvs, colours, triangles and bounds; keeps the name and the dynamic hint.
     void Clear();
     void RecalculateBounds();
     // Area-weighted average of the faces around each vertex (split vertices stay hard edges).

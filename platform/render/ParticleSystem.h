@@ -8,6 +8,7 @@
 // lives (or vanish with Stop(true)); Play() after Stop() emits again. playOnAwake is read at
 // wake-up: inside a scene or prefab build that is after the builder set the fields; a plain
 // AddComponent on an active object wakes at once, so call Stop() there instead.
+#include <span>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -38,6 +39,8 @@ public:
     // Emits at once, playing or not (bursts).
     void Emit(int count);
     int particleCount() const { return static_cast<int>(lives.size()); }
+    // Remaining life of each live particle (s), for a drawing backend that places them.
+    std::span<const float> Lives() const { return lives; }
     // Seconds since the last Play.
     float playTime() const { return elapsed; }
 

@@ -40,6 +40,8 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock = block; }
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock; }
     bool HasPropertyBlock() const { return !propertyBlock.IsEmpty(); }
+    // The block itself, for a drawing backend that must not copy it every frame.
+    const MaterialPropertyBlock& PropertyBlock() const { return propertyBlock; }
 
     // The values this renderer draws with: the block's override, else the material's, else the
     // neutral value.
