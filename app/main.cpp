@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "devtools/DevPanelEnabler.h"
 
 int main(int argc, char** argv)
 {
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
     app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")
         ->type_name("X,Y,W,H");
 
+    // ---- developer panel: a build made for testing shows it whatever the content says ----
+    bool devPanel = false;
+    app.add_flag("--dev", devPanel, "Show the developer panel (coins, gems, level jumps)");
+    // ---- end of the developer panel option ----
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -61,5 +67,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
     }
+    Kestova::DevPanelEnabler::SetDevBuild(devPanel);
     return Kestova::RunHeadless(options);
 }

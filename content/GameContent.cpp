@@ -6,6 +6,7 @@
 #include "content/NetworkCheckContent.h"
 #include "content/prefabs/GamePrefabs.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "content/ui/DevPanelPrefab.h"
 #include "economy/EconomyRegistration.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
@@ -53,6 +54,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     content->network = LoadNetworkSettings(contentDir);
     content->cloud = LoadCloudSaveSettings(contentDir);
     RegisterNetworkCheckModule(modules, content->network);
+    RegisterDevPanelModule(modules, contentDir);
+    content->links = LoadLinkSettings(contentDir);
     content->initSettings = modules.Load(contentDir + "/data/ProjectInitSettings.json", "content/data/ProjectInitSettings.json");
     return content;
 }

@@ -1,7 +1,10 @@
 #include "content/GameScene.h"
 
 #include "content/GameContent.h"
+#include "content/ui/DevPanelPrefab.h"
 #include "content/ui/GamePagesPrefab.h"
+#include "content/ui/ProgressionPagePrefab.h"
+#include "content/ui/SettingsPagePrefab.h"
 #include "content/ui/Widgets.h"
 #include "economy/cloud/CurrencyCloud.h"
 #include "game/flow/CameraController.h"
@@ -12,6 +15,7 @@
 #include "game/flow/LevelsDatabase.h"
 #include "game/flow/SpeedFeedbackController.h"
 #include "game/flow/SpeedFovExtension.h"
+#include "persistence/PlayerSettings.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/Composer.h"
 #include "platform/camera/ThirdPersonFollow.h"
@@ -144,6 +148,11 @@ void BuildGameScene(Scene&, const GameContent& content)
     if (const Level* level = PlannedLevel(content.levels); level && level->character)
         shopLines = level->character->Upgrades();
     const GamePageSet set = BuildGamePages(*canvasRect, shopLines);
+    BuildProgressionPage(*canvasRect, content.levels.database);
+    BuildSettingsPage(*canvasRect, content.links);
+    BuildDevPanel(content.levels.database);
+    // Applies the saved sound, haptics and comfort settings, and saves their changes.
+    GameObject::Create("Player Settings")->AddComponent<PlayerSettings>();
 
     // The kinds of currency cloud (one per currency), for the start screen's coin cloud.
     GameObject::Create("Currency Cloud")->AddComponent<CurrencyCloud>();

@@ -37,12 +37,12 @@ expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$wo
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
-expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check" \
+expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check, Dev Panel" \
     "every authored module started, the save module first"
 expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
     "the pre-initialisers created the screen services"
 expect_text "$work/err" "[Initializer]: Found 2 pre-initializable component(s)." "--verbose writes the start-up log"
-expect_text "$work/err" '[ProjectInitSettings]: All 9 modules initialized.' "--verbose writes the module log"
+expect_text "$work/err" '[ProjectInitSettings]: All 10 modules initialized.' "--verbose writes the module log"
 expect_text "$work/out" "wallet: 0 coins, 3 gems" "a new player starts with the authored balances"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 expect_text "$work/out" "run 3: " "a session plays three attempts by default"
