@@ -61,8 +61,11 @@ void PlayerSettings::OnDestroy()
         sound->volumeChanged.Remove(this, &PlayerSettings::OnVolumeChanged);
     if (auto* haptics = Platform::HapticService::Instance())
         haptics->stateChanged.Remove(this, &PlayerSettings::OnHapticsChanged);
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        current = ComfortSave{};
+        hapticStrength = 1.0f;
+    }
 }
 
 void PlayerSettings::Apply()
