@@ -36,7 +36,9 @@ void DevPanelGameButtons::OnAddGems() { CurrencyController::Add(CurrencyType::Ge
 
 void DevPanelGameButtons::LoadLevel(int levelIndex)
 {
-    const Level* level = levelsDatabase ? levelsDatabase->GetLevelByIndex(levelIndex) : nullptr;
+    // GetLevelByIndex falls back to the first level; a jump must not.
+    const bool exists = levelsDatabase && levelsDatabase->IsLevelExists(levelIndex);
+    const Level* level = exists ? levelsDatabase->GetLevelByIndex(levelIndex) : nullptr;
     if (!level) {
         Platform::Debug::LogError(fmt::format("[DevPanel]: Level with index {0} doesn't exist.", levelIndex));
         return;
