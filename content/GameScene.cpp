@@ -9,6 +9,7 @@
 #include "economy/cloud/CurrencyCloud.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
+#include "game/flow/ComfortCameraBlends.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelSelectionController.h"
@@ -94,6 +95,7 @@ void BuildCameraRig()
     brain->customBlends.push_back({"Run Camera", "Start Camera", {CameraBlendDefinition::Style::Cut, 0.0f}});
     brain->customBlends.push_back({"Aim Camera", "Run Camera", {CameraBlendDefinition::Style::EaseOut, 0.6f}});
     brain->customBlends.push_back({CameraCustomBlend::AnyCamera, "Upgrade Focus Camera", {CameraBlendDefinition::Style::EaseInOut, 0.8f}});
+    mainObject->AddComponent<ComfortCameraBlends>(); // gentler blends under reduced motion
 
     GameObject* speedLinesObject = GameObject::Create("Speed Lines", mainObject);
     speedLinesObject->transform().SetLocalPosition({0.0f, 0.0f, 6.0f});

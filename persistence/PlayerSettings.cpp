@@ -124,6 +124,13 @@ void PlayerSettings::SetComfort(const ComfortSave& comfort)
     ChangedEvent().Invoke();
 }
 
+float PlayerSettings::CameraShakeScale()
+{
+    if (!current.cameraShake)
+        return 0.0f;
+    return current.reducedMotion ? 0.5f : 1.0f;
+}
+
 float PlayerSettings::HapticStrength() { return hapticStrength; }
 
 void PlayerSettings::SetHapticStrength(float strength)

@@ -33,6 +33,9 @@ public:
     static void SetComfort(const ComfortSave& comfort);
     static Platform::Event<>& ComfortChanged();
 
+    // What a camera shake is multiplied by: 0 when shake is off, 0.5 under reduced motion, else 1.
+    static float CameraShakeScale();
+
     // 0..1, the scale of custom vibrations; 1 without a component.
     static float HapticStrength();
     static void SetHapticStrength(float strength);

@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "economy/EconomyFixture.h"
+#include "game/flow/ComfortCameraBlends.h"
+#include "game/flow/SpeedFeedbackController.h"
 #include "persistence/AudioSave.h"
+#include "persistence/ComfortPalette.h"
 #include "persistence/ComfortSave.h"
 #include "persistence/HapticSave.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/pages/RunHUD.h"
 #include "ui/pages/SettingsButtons.h"
 
 namespace {
@@ -182,6 +187,44 @@ TEST_F(SettingsPage, AnEmptyPrivacyLinkHidesItsButtonAndIgnoresClicks)
     EXPECT_FALSE(rt->gameObject().activeSelf());
     privacy->OnClick();
     EXPECT_TRUE(Platform::UrlOpener::Opened().empty());
+}
+
+TEST_F(SettingsPage, ComfortOptionsApplyAtOnce)
+{
+    Platform::GameObject::Create("Player Settings")->AddComponent<PlayerSettings>();
+    auto* hudObject = Platform::RectTransform::Create("Run HUD");
+    auto* hud = hudObject->gameObject().AddComponent<RunHUD>();
+    auto* marker = Platform::RectTransform::Create("Player Marker", hudObject);
+    Platform::Image* markerImage = marker->gameObject().AddComponent<Platform::Image>();
+    hud->playerMarker = marker;
+    auto* rig = Platform::GameObject::Create("Speed Feedback");
+    auto* lines = Platform::GameObject::Create("Lines", &rig->transform())->AddComponent<Platform::ParticleSystem>();
+    auto* feedback = rig->AddComponent<SpeedFeedbackController>();
+    feedback->speedLines = lines;
+    Frames(1);
+    EXPECT_EQ(markerImage->color(), ComfortPalette::For(false).playerMarker);
+    feedback->Step(1.0f, 1.0f);
+    EXPECT_TRUE(lines->isPlaying());
+
+    ComfortSave comfort = PlayerSettings::Comfort();
+    comfort.colourSafePalette = true;
+    comfort.speedLines = false;
+    PlayerSettings::SetComfort(comfort);
+    EXPECT_EQ(markerImage->color(), ComfortPalette::For(true).playerMarker);
+    feedback->Step(1.0f, 1.0f);
+    EXPECT_FALSE(lines->isPlaying());
+    PlayerSettings::SetComfort(ComfortSave{});
+
+    using Style = Platform::CameraBlendDefinition::Style;
+    const struct {
+        Platform::CameraBlendDefinition authored, gentle;
+    } blends[] = {
+        {{Style::Cut, 0.0f}, {Style::Cut, 0.0f}},           // a cut moves nothing
+        {{Style::EaseOut, 0.2f}, {Style::EaseInOut, 0.8f}}, // short sweeps are slowed to the minimum
+        {{Style::Linear, 2.0f}, {Style::EaseInOut, 3.0f}},
+    };
+    for (const auto& b : blends)
+        EXPECT_EQ(ComfortCameraBlends::Gentle(b.authored), b.gentle);
 }
 
 } // namespace
