@@ -68,6 +68,7 @@ UIProgression* BuildProgressionPage(RectTransform& uiRoot, std::shared_ptr<const
 
     RectTransform* items = Box("Items", safeArea, Centre, {40.0f, 0.0f}, {760.0f, roadLength + CardHeight});
     page->itemsContainer = items;
+    page->itemSpacing = CardHeight + CardGap;
     page->itemPrefab = Prefab{"Progression Card", BuildCard};
 
     page->backButton = MakeButton("Back Button", safeArea, "button_back", {0.0f, 1.0f}, {115.0f, -115.0f}, {150.0f, 150.0f});

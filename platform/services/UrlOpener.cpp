@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -18,6 +17,13 @@ namespace {
 
 UrlOpener::Mode mode = UrlOpener::Mode::Record;
 std::vector<std::string> opened;
+std::vector<pid_t> children; // browser starters not yet reaped
+
+// xdg-open hands the page to the browser and exits; reap the ones that have, without waiting.
+void ReapChildren()
+{
+    std::erase_if(children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
 
 bool StartBrowser(const std::string& url)
 {
@@ -29,8 +35,7 @@ bool StartBrowser(const std::string& url)
         Debug::LogError(fmt::format("[UrlOpener]: could not start xdg-open for {}: {}", url, std::strerror(rc)));
         return false;
     }
-    // xdg-open hands the page to the browser and exits; reap it without blocking the frame.
-    waitpid(pid, nullptr, WNOHANG);
+    children.push_back(pid);
     return true;
 }
 
@@ -61,6 +66,7 @@ bool UrlOpener::Open(std::string_view url)
     }
     const std::string text(url);
     Debug::Log(fmt::format("[UrlOpener]: open {}", text));
+    ReapChildren();
     if (mode == Mode::SystemBrowser && !StartBrowser(text))
         return false;
     opened.push_back(text);

@@ -31,6 +31,13 @@ void UIProgression::Init()
             UIProgressionItem* item = card ? card->GetComponent<UIProgressionItem>() : nullptr;
             if (!item)
                 continue;
+            if (itemSpacing > 0.0f) {
+                // The first level at the bottom of the container, each next one above it.
+                Platform::RectTransform& rt = Platform::RectTransform::GetOrAdd(*card);
+                rt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+                rt.SetPivot({0.5f, 0.0f});
+                rt.SetAnchoredPosition({0.0f, itemSpacing * static_cast<float>(items.size())});
+            }
             item->Init(level ? level->character.get() : nullptr, static_cast<int>(items.size()) + 1);
             items.push_back(item);
         }

@@ -34,6 +34,7 @@ public:
     std::shared_ptr<const LevelsDatabase> levelsDatabase;
     Platform::Prefab itemPrefab; // its root carries a UIProgressionItem
     Platform::Ref<Platform::RectTransform> itemsContainer;
+    float itemSpacing = 0.0f; // canvas units between card centres up the road; 0 keeps the prefab's place
     Platform::Ref<Platform::Image> progressFillImage;
     Platform::Ref<Platform::Button> backButton;
 
