@@ -9,6 +9,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/tween/UITweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -265,6 +266,28 @@ void SettingsPrivacyButton::OnClick()
     if (url.empty())
         return;
     SettingsLinkButton::OnClick();
+}
+
+} // namespace Kestova
+
+namespace Kestova {
+
+void SettingsPrivacyButton::Select()
+{
+    isSelected = true;
+    if (Platform::EventSystem* events = Platform::EventSystem::Current()) {
+        events->SetSelectedGameObject(nullptr);
+        events->SetSelectedGameObject(&gameObject());
+    }
+}
+
+void SettingsPrivacyButton::Deselect()
+{
+    isSelected = false;
+    // Start deselects before any event system may exist; only a selection of ours is cleared.
+    if (Platform::EventSystem* events = Platform::EventSystem::Current())
+        if (events->currentSelectedGameObject() == &gameObject())
+            events->SetSelectedGameObject(nullptr);
 }
 
 } // namespace Kestova

@@ -136,6 +136,9 @@ class SettingsPrivacyButton : public SettingsLinkButton {
 public:
     void Init() override;
     void OnClick() override;
+    // Focus moves the event system's selection to the button, and takes it away again.
+    void Select() override;
+    void Deselect() override;
 };
 
 class SettingsTermsButton : public SettingsPrivacyButton {};
