@@ -31,6 +31,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/io/PersistentData.h"
 #include "platform/log/Log.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/math/Random.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
@@ -205,6 +206,8 @@ void Say(const std::string& line)
 
 int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
 {
+    // A player at a desktop follows the privacy and terms links in their own browser.
+    Platform::UrlOpener::SetMode(Platform::UrlOpener::Mode::SystemBrowser);
     std::optional<Script> script;
     if (!options.scriptPath.empty()) {
         std::string error;

@@ -28,6 +28,7 @@ const CLI::Validator NonEmpty(
     [](std::string& value) { return value.empty() ? std::string("expected a value, got an empty string") : std::string(); }, "", "NONEMPTY");
 
 } // namespace
+#include "devtools/DevPanelEnabler.h"
 
 int main(int argc, char** argv)
 {
@@ -77,6 +78,11 @@ int main(int argc, char** argv)
 #endif
     // ---- end of the window's options ----
 
+    // ---- developer panel: a build made for testing shows it whatever the content says ----
+    bool devPanel = false;
+    app.add_flag("--dev", devPanel, "Show the developer panel (coins, gems, level jumps)");
+    // ---- end of the developer panel option ----
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -102,6 +108,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
     }
+    Kestova::DevPanelEnabler::SetDevBuild(devPanel);
     // ---- The window or headless ----
 #ifdef KESTOVA_WINDOW_OPTIONS
     if (!windowSize.empty())

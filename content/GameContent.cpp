@@ -8,6 +8,7 @@
 #include "content/NetworkCheckContent.h"
 #include "content/prefabs/GamePrefabs.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "content/ui/DevPanelPrefab.h"
 #include "economy/EconomyRegistration.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
@@ -63,6 +64,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     modules.AddCheck("SaveInitModule", [](const nlohmann::json& settings, const Platform::ContentPath& at) {
         ReadFloatIn(settings, "autoSaveDelay", 0.0f, 0.0f, 86400.0f, at); // s; 0 = no autosave
     });
+    RegisterDevPanelModule(modules, contentDir);
+    content->links = LoadLinkSettings(contentDir);
     const std::string modulesFile = "data/ProjectInitSettings.json";
     content->initSettings = modules.FromJson(ReadContentFile(contentDir + "/" + modulesFile, "content/" + modulesFile),
                                              Platform::ContentPath("content/" + modulesFile));

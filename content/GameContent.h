@@ -11,6 +11,7 @@
 #include "content/EconomyContent.h"
 #include "content/GameDataContent.h"
 #include "content/VehicleContent.h"
+#include "content/ui/SettingsPagePrefab.h"
 #include "startup/network/NetworkSettings.h"
 
 namespace Kestova {
@@ -38,6 +39,7 @@ public:
     std::shared_ptr<ProjectInitSettings> initSettings;
     NetworkSettings network;  // content/data/NetworkSettings.json
     CloudSaveSettings cloud;  // content/data/CloudSave.json
+    LinkSettings links;       // content/data/Links.json
     std::shared_ptr<PrefabRegistry> prefabs; // content/prefabs
     SurfaceContent surfaces;  // content/data/Surfaces.json
     std::shared_ptr<CarVehicleData> car; // content/data/Car.json

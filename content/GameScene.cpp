@@ -1,17 +1,22 @@
 #include "content/GameScene.h"
 
 #include "content/GameContent.h"
+#include "content/ui/DevPanelPrefab.h"
 #include "content/ui/GamePagesPrefab.h"
+#include "content/ui/ProgressionPagePrefab.h"
+#include "content/ui/SettingsPagePrefab.h"
 #include "content/ui/Widgets.h"
 #include "economy/cloud/CurrencyCloud.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
+#include "game/flow/ComfortCameraBlends.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelSelectionController.h"
 #include "game/flow/LevelsDatabase.h"
 #include "game/flow/SpeedFeedbackController.h"
 #include "game/flow/SpeedFovExtension.h"
+#include "persistence/PlayerSettings.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/Composer.h"
 #include "platform/camera/ThirdPersonFollow.h"
@@ -90,6 +95,7 @@ void BuildCameraRig()
     brain->customBlends.push_back({"Run Camera", "Start Camera", {CameraBlendDefinition::Style::Cut, 0.0f}});
     brain->customBlends.push_back({"Aim Camera", "Run Camera", {CameraBlendDefinition::Style::EaseOut, 0.6f}});
     brain->customBlends.push_back({CameraCustomBlend::AnyCamera, "Upgrade Focus Camera", {CameraBlendDefinition::Style::EaseInOut, 0.8f}});
+    mainObject->AddComponent<ComfortCameraBlends>(); // gentler blends under reduced motion
 
     GameObject* speedLinesObject = GameObject::Create("Speed Lines", mainObject);
     speedLinesObject->transform().SetLocalPosition({0.0f, 0.0f, 6.0f});
@@ -144,6 +150,11 @@ void BuildGameScene(Scene&, const GameContent& content)
     if (const Level* level = PlannedLevel(content.levels); level && level->character)
         shopLines = level->character->Upgrades();
     const GamePageSet set = BuildGamePages(*canvasRect, shopLines);
+    BuildProgressionPage(*canvasRect, content.levels.database);
+    BuildSettingsPage(*canvasRect, content.links);
+    BuildDevPanel(content.levels.database);
+    // Applies the saved sound, haptics and comfort settings, and saves their changes.
+    GameObject::Create("Player Settings")->AddComponent<PlayerSettings>();
 
     // The kinds of currency cloud (one per currency), for the start screen's coin cloud.
     GameObject::Create("Currency Cloud")->AddComponent<CurrencyCloud>();

@@ -7,9 +7,13 @@
 #include "game/flow/FinishPoint.h"
 #include "game/flow/LevelSceneController.h"
 #include "game/flow/StartPoint.h"
+#include "game/world/GrassBaker.h"
+#include "game/world/GrassField.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/world/Terrain.h"
 #include "platform/world/TerrainData.h"
 
@@ -84,11 +88,42 @@ template <class T> T* BuildPoint(const char* name, const Terrain& terrain, const
     return object->AddComponent<T>();
 }
 
+// The meadows (the terrain's "Grass" paint) get a grass field, baked here from the level's name.
+void BuildGrass(const CourseFile& course)
+{
+    int meadow = -1;
+    for (std::size_t i = 0; i < course.layers.size(); ++i)
+        if (course.layers[i] && course.layers[i]->name == "Grass")
+            meadow = static_cast<int>(i);
+    if (meadow < 0)
+        return;
+    GrassBakeSettings settings;
+    settings.minX = -course.width * 0.5f;
+    settings.maxX = course.width * 0.5f;
+    settings.minZ = 0.0f;
+    settings.maxZ = course.length;
+    settings.variantCount = 2;
+    settings.seed = GrassSeed(course.sceneName.c_str());
+    auto data = BakeGrass(settings, [&](float x, float z) { return course.LayerAt(x, z) == meadow; },
+                          [&](float x, float z) { return course.GroundHeight(x, z); });
+    if (data->ChunkCount() == 0)
+        return;
+    auto* field = GameObject::Create("Grass")->AddComponent<GrassField>();
+    field->data = std::move(data);
+    for (const char* name : {"grass_tuft_a", "grass_tuft_b"}) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = name;
+        field->variants.push_back(std::move(mesh));
+    }
+    field->material = std::make_shared<Material>("Grass");
+}
+
 } // namespace
 
 LevelSceneController* BuildLevelScene(Scene&, const CourseFile& course)
 {
     Terrain* terrain = BuildTerrain(course);
+    BuildGrass(course);
     BuildPoint<StartPoint>("StartPoint", *terrain, course.start);
     BuildPoint<FinishPoint>("FinishPoint", *terrain, course.finish);
 

@@ -13,7 +13,7 @@ struct CurrencyDatabase;
 
 class CurrencyInitModule : public InitModule {
 public:
-    static constexpr RegisterModuleAttribute Registration{"Currencies", true, 0};
+    static constexpr RegisterModuleAttribute Registration{"Currencies", false, 0};
 
     std::shared_ptr<CurrencyDatabase> currenciesDatabase;
 

@@ -1,5 +1,8 @@
 #include "persistence/GeneratedSaveKeyRegistration.h"
 
+#include "persistence/AdSave.h"
+#include "persistence/AudioSave.h"
+#include "persistence/HapticSave.h"
 #include "persistence/SaveKeyMap.h"
 #include "persistence/SimpleBoolSave.h"
 #include "persistence/SimpleFloatSave.h"
@@ -13,6 +16,9 @@ void GeneratedSaveKeyRegistration::Register()
 {
     // Game records live above this library and register their rows themselves (for the economy,
     // RegisterEconomyTypes); the key list below stays the whole table of the format.
+    SaveKeyMap::Register<AdSave>("Kestova.AdSave");
+    SaveKeyMap::Register<AudioSave>("Kestova.AudioSave");
+    SaveKeyMap::Register<HapticSave>("Kestova.HapticSave");
     SaveKeyMap::Register<SimpleBoolSave>("Kestova.SimpleBoolSave");
     SaveKeyMap::Register<SimpleFloatSave>("Kestova.SimpleFloatSave");
     SaveKeyMap::Register<SimpleIntSave>("Kestova.SimpleIntSave");

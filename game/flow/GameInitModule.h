@@ -12,7 +12,7 @@ struct GameData;
 
 class GameInitModule : public InitModule {
 public:
-    static constexpr RegisterModuleAttribute Registration{"Game Settings", true, 0};
+    static constexpr RegisterModuleAttribute Registration{"Game Settings", false, 0};
     static constexpr const char* Name = "Game Settings";
 
     std::shared_ptr<GameData> gameData;

@@ -2,6 +2,7 @@
 
 #include "game/flow/SpeedFovExtension.h"
 #include "game/player/PlayerController.h"
+#include "persistence/PlayerSettings.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/ParticleSystem.h"
@@ -86,11 +87,14 @@ void SpeedFeedbackController::Step(float targetFraction, float deltaTime)
     // A frame without time (time scale 0) holds the spring: smoothing over 0 s would give NaN.
     if (deltaTime > 0.0f)
         smoothedFraction = Mathf::SmoothDamp(smoothedFraction, targetFraction, smoothVelocity, smoothTime, deltaTime);
-    SpeedFovExtension::SetOffset(maxFovKick * fovCurve.Evaluate(smoothedFraction));
+    // The player's comfort options: reduced motion halves the widening of the view, and the
+    // speed lines may be switched off.
+    const ComfortSave& comfort = PlayerSettings::Comfort();
+    SpeedFovExtension::SetOffset(maxFovKick * (comfort.reducedMotion ? 0.5f : 1.0f) * fovCurve.Evaluate(smoothedFraction));
     if (!speedLines)
         return;
     speedLines->emissionRate = maxEmissionRate * particleRateCurve.Evaluate(smoothedFraction);
-    const bool wanted = smoothedFraction > SpeedLinesThreshold;
+    const bool wanted = comfort.speedLines && smoothedFraction > SpeedLinesThreshold;
     if (wanted && !speedLines->isPlaying())
         speedLines->Play();
     else if (!wanted && speedLines->isPlaying())

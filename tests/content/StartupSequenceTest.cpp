@@ -49,6 +49,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
                                "[ProjectInitSettings]: Module \"Haptic\" initialized.",
                                "[ProjectInitSettings]: Module \"Screen Settings\" initialized.",
                                "[ProjectInitSettings]: Module \"Network Check\" initialized.",
+                               "[ProjectInitSettings]: Module \"Dev Panel\" initialized.",
                            }));
     EXPECT_TRUE(facade.Contains(LogLevel::Info, "[Loading]: UMP SDK is missing, skipping task."));
     EXPECT_NE(TweenService::Instance(), nullptr);

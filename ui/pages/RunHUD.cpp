@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "game/player/MovementBehavior.h"
+#include "persistence/ComfortPalette.h"
+#include "persistence/PlayerSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Image.h"
@@ -13,6 +15,25 @@
 #include "platform/ui/Text.h"
 
 namespace Kestova {
+
+void RunHUD::Start()
+{
+    PlayerSettings::ComfortChanged().Add(this, &RunHUD::ApplyPalette);
+    ApplyPalette();
+}
+
+void RunHUD::OnDestroy() { PlayerSettings::ComfortChanged().Remove(this, &RunHUD::ApplyPalette); }
+
+void RunHUD::ApplyPalette()
+{
+    const ComfortPalette palette = ComfortPalette::For(PlayerSettings::Comfort().colourSafePalette);
+    if (Platform::RectTransform* m = playerMarker.Get())
+        if (auto* image = m->gameObject().GetComponent<Platform::Image>())
+            image->SetColor(palette.playerMarker);
+    if (Platform::RectTransform* m = recordMarker.Get())
+        if (auto* image = m->gameObject().GetComponent<Platform::Image>())
+            image->SetColor(palette.recordMarker);
+}
 
 namespace {
 

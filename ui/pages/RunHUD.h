@@ -30,6 +30,9 @@ public:
     Platform::Ref<Platform::GameObject> fuelRoot;
     Platform::Sprite fuelSprite, fuelLowSprite;
 
+    void Start() override;
+    void OnDestroy() override;
+
     void SetSpeed(float speed) override;       // m/s
     void SetDistance(float distance) override; // m
     void SetProgress(float progress01) override;
@@ -44,6 +47,8 @@ public:
     int ShownDistance() const { return shownDistance; }
 
 private:
+    // The markers' colours follow the player's colour-safe option.
+    void ApplyPalette();
     int shownSpeed = INT_MIN;
     int shownPercent = INT_MIN;
     int shownDistance = INT_MIN;

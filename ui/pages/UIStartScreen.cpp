@@ -18,6 +18,7 @@
 #include "startup/LogManager.h"
 #include "ui/SafeAreaAdapter.h"
 #include "ui/UIController.h"
+#include "ui/pages/UISettings.h"
 #include "ui/pages/UpgradeSlot.h"
 #include "ui/pages/UpgradeVisualSequence.h"
 
@@ -159,8 +160,8 @@ void UIStartScreen::OnTapToStartClicked()
     OnTapToStart.Invoke();
 }
 
-// The pre-run modifiers popup and the settings page are not part of the game yet; until they
-// are, their buttons only answer with the sound.
+// The pre-run modifiers popup is not part of the game yet; until it is, its button only answers
+// with the sound.
 void UIStartScreen::OnModifiersClicked()
 {
     Platform::SoundService::PlaySound("button_sound");
@@ -169,6 +170,8 @@ void UIStartScreen::OnModifiersClicked()
 void UIStartScreen::OnSettingsClicked()
 {
     Platform::SoundService::PlaySound("button_sound");
+    if (UIController::GetPage(std::type_index(typeid(UISettings))))
+        UISettings::Show();
 }
 
 void UIStartScreen::OnProgressionClicked()

@@ -1,0 +1,9 @@
+#include "devtools/DevPanelBehavior.h"
+
+#include "devtools/DevPanelEnabler.h"
+
+namespace Kestova {
+
+void DevPanelBehavior::OnDestroy() { DevPanelEnabler::Unload(); }
+
+} // namespace Kestova
