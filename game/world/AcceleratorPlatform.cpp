@@ -10,7 +10,7 @@ namespace Kestova {
 void AcceleratorPlatform::OnTriggerEnter(Platform::Collider& other)
 {
     ICoursePlayer* player = ICoursePlayer::On(other);
-    if (!player)
+    if (!player || playerCollidersInside++ > 0)
         return;
     player->AddSpeed(speedBoost);
     Platform::SoundService::PlaySound(EnterSound, 1.0f);
@@ -19,6 +19,16 @@ void AcceleratorPlatform::OnTriggerEnter(Platform::Collider& other)
     e.position = transform().position();
     e.value = speedBoost;
     CourseEvents::Raise(e);
+}
+
+} // namespace Kestova
+
+namespace Kestova {
+
+void AcceleratorPlatform::OnTriggerExit(Platform::Collider& other)
+{
+    if (ICoursePlayer::On(other) && playerCollidersInside > 0)
+        --playerCollidersInside;
 }
 
 } // namespace Kestova

@@ -11,6 +11,11 @@ public:
     float speedBoost = 6.0f; // m/s, authored
 
     void OnTriggerEnter(Platform::Collider& other) override;
+    void OnTriggerExit(Platform::Collider& other) override;
+
+private:
+    // The player's colliders inside: it enters when the first one does, however many it has.
+    int playerCollidersInside = 0;
 };
 
 } // namespace Kestova

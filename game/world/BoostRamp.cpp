@@ -76,7 +76,7 @@ void BoostRamp::AnimateArrows(float t)
 void BoostRamp::OnTriggerEnter(Collider& other)
 {
     ICoursePlayer* player = ICoursePlayer::On(other);
-    if (!player)
+    if (!player || playerCollidersInside++ > 0)
         return;
     waveStartTime = Time::time();
     SoundService::PlaySound(EnterSound, 1.0f);
@@ -85,6 +85,12 @@ void BoostRamp::OnTriggerEnter(Collider& other)
     e.position = transform().position();
     e.value = acceleration;
     CourseEvents::Raise(e);
+}
+
+void BoostRamp::OnTriggerExit(Collider& other)
+{
+    if (ICoursePlayer::On(other) && playerCollidersInside > 0)
+        --playerCollidersInside;
 }
 
 void BoostRamp::OnTriggerStay(Collider& other)

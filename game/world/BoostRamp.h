@@ -47,6 +47,7 @@ public:
     void OnChunkDeactivated() override;
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnTriggerStay(Platform::Collider& other) override;
+    void OnTriggerExit(Platform::Collider& other) override;
 
 private:
     Platform::MaterialPropertyBlock propertyBlock;
@@ -54,6 +55,7 @@ private:
     bool chunkActive = false;
     // Several colliders of the player may stay inside at once: the ramp pushes once per step.
     float lastPushTime = -std::numeric_limits<float>::infinity();
+    int playerCollidersInside = 0; // the player enters when the first of its colliders does
 };
 
 } // namespace Kestova
