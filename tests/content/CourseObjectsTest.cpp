@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/CourseFile.h"
@@ -41,17 +43,26 @@ namespace {
 using KestovaTest::BootedGame;
 
 struct Object {
+    Object(std::string prefabName, float atX, float atZ, float offset = 0.0f, std::optional<Vector3> size = {},
+           std::function<void(CourseFile::Placement&)> set = {})
+        : prefab(std::move(prefabName)), x(atX), z(atZ), heightOffset(offset), scale(size), settings(std::move(set))
+    {
+    }
     std::string prefab;
     float x = 0.0f, z = 0.0f, heightOffset = 0.0f;
     std::optional<Vector3> scale;
     std::function<void(CourseFile::Placement&)> settings;
 };
 
-// Level_01 with the objects added, as if its course file placed them.
+// Level_01 without its own course objects and with these added, as if its course file placed
+// them: the tests do not move with the level's dressing.
 void AddToFirstLevel(GameContent& content, const std::vector<Object>& objects)
 {
+    static const std::set<std::string> courseObjects = {"Coin",  "Gem",      "Ring",  "BoostRamp", "JumpRamp",  "AcceleratorPlatform",
+                                                        "Water", "Chasm",    "Crate", "Fence",     "SolidWall", "FinishWall"};
     auto& entry = content.courses.front();
     auto course = std::make_shared<CourseFile>(*entry.second);
+    std::erase_if(course->placements, [](const CourseFile::Placement& p) { return courseObjects.count(p.prefabName) > 0; });
     for (const Object& o : objects) {
         CourseFile::Placement p;
         p.prefab = content.prefabs->Find(o.prefab);
