@@ -288,8 +288,9 @@ TEST(CourseObjects, CrossingTheFinishCompletesTheLevelAndOpensTheNext)
         const Played played = PlayFullPull(game, [&] { return game.Game().Phase() == RunPhase::LevelComplete; });
         ASSERT_TRUE(played.finishReached);
         EXPECT_EQ(Count(played, CourseEventKind::FinishCrossed), 1);
-        if (c.boost > 0.0f)
+        if (c.boost > 0.0f) {
             EXPECT_GT(played.finishSpeed, 60.0f);
+        }
         EXPECT_TRUE(FindObjectOfType<FinishWall>()->IsCrossed());
         ASSERT_EQ(game.Game().Phase(), RunPhase::LevelComplete);
 
