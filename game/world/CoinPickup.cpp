@@ -1,15 +1,17 @@
 #include "game/world/CoinPickup.h"
 
+#include <algorithm>
+
 #include "economy/CurrencyController.h"
 #include "game/core/RunCoinsController.h"
 #include "game/world/CourseEvents.h"
 #include "game/world/PickupMotionController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/services/SoundService.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/TweenService.h"
 
 namespace Kestova {
 
@@ -23,6 +25,8 @@ void CoinPickup::Awake()
 {
     Pickup::Awake();
     basePosition = transform().position();
+    if (visual)
+        visualBasePosition = visual->transform().position();
     if (model) {
         modelBasePosition = model->localPosition();
         modelBaseScale = model->localScale();
@@ -41,19 +45,25 @@ void CoinPickup::OnChunkActivated()
 void CoinPickup::OnChunkDeactivated()
 {
     chunkActive = false;
+    // A collect animation left behind ends at once.
+    AdvanceCollect(squashDuration + riseDuration);
     SetEnabled(false);
 }
 
 void CoinPickup::Update()
 {
+    AdvanceCollect(Time::deltaTime());
     if (!chunkActive)
         return;
-    transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
+    // The visual bobs, not the pickup: its trigger stays put, so the physics world sees no moving
+    // collider per pickup per frame.
+    if (visual)
+        visual->transform().SetPosition(visualBasePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
+    else
+        transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
     if (model)
         model->SetRotation(PickupMotionController::Rotation());
 }
-
-void CoinPickup::OnDestroy() { collectTweenCase.Kill(); }
 
 void CoinPickup::OnCollected(ICoursePlayer&)
 {
@@ -77,7 +87,7 @@ void CoinPickup::OnCollected(ICoursePlayer&)
 
 void CoinPickup::SetVisualActive(GameObject& v, bool active, bool animated)
 {
-    collectTweenCase.Kill();
+    StopCollect();
     if (model) {
         model->SetLocalPosition(modelBasePosition);
         model->SetLocalScale(modelBaseScale);
@@ -86,18 +96,30 @@ void CoinPickup::SetVisualActive(GameObject& v, bool active, bool animated)
         v.SetActive(active);
         return;
     }
+    // Stepped by the coin's own frame update (it is taken in an active chunk, so it runs): no
+    // tween to allocate per coin taken.
     collectingVisual = &v;
+    collectTime = 0.0f;
+}
+
+void CoinPickup::StopCollect()
+{
+    collectingVisual = nullptr;
+    collectTime = -1.0f;
+}
+
+void CoinPickup::AdvanceCollect(float dt)
+{
+    if (!collectingVisual)
+        return;
+    collectTime += dt;
     const float total = squashDuration + riseDuration;
-    Ref<CoinPickup> self(this);
-    collectTweenCase = TweenService::DoFloat(0.0f, total, total, [self](float t) {
-                           if (CoinPickup* coin = self.Get())
-                               coin->StepCollect(t);
-                       })
-                           .SetEase(Ease::Linear)
-                           .OnComplete([self] {
-                               if (CoinPickup* coin = self.Get(); coin && coin->collectingVisual)
-                                   coin->collectingVisual->SetActive(false);
-                           });
+    StepCollect(std::min(collectTime, total));
+    if (collectTime >= total) {
+        GameObject* v = collectingVisual;
+        StopCollect();
+        v->SetActive(false);
+    }
 }
 
 void CoinPickup::StepCollect(float t)

@@ -7,7 +7,6 @@
 #include "game/core/IChunkActivatable.h"
 #include "game/world/Pickup.h"
 #include "platform/math/MathTypes.h"
-#include "platform/tween/TweenCase.h"
 
 namespace Platform {
 class Transform;
@@ -29,11 +28,10 @@ public:
     float riseDuration = 0.3f;    // s
 
     bool ChunkActive() const { return chunkActive; }
-    bool IsCollecting() const { return collectTweenCase.IsActive(); }
+    bool IsCollecting() const { return collectingVisual != nullptr; }
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void OnChunkActivated() override;
     void OnChunkDeactivated() override;
 
@@ -43,13 +41,16 @@ protected:
 
 private:
     void StepCollect(float t);
+    void AdvanceCollect(float dt);
+    void StopCollect();
 
     Platform::Vector3 basePosition{0.0f};
+    Platform::Vector3 visualBasePosition{0.0f};
     Platform::Vector3 modelBasePosition{0.0f};
     Platform::Vector3 modelBaseScale{1.0f};
     bool chunkActive = false;
     Platform::GameObject* collectingVisual = nullptr;
-    Platform::TweenCase collectTweenCase;
+    float collectTime = -1.0f; // s into the collect animation, while collectingVisual is set
 };
 
 } // namespace Kestova

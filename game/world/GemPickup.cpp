@@ -3,6 +3,7 @@
 #include "economy/CurrencyController.h"
 #include "game/world/CourseEvents.h"
 #include "game/world/PickupMotionController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/SoundService.h"
 
@@ -14,6 +15,8 @@ void GemPickup::Awake()
 {
     Pickup::Awake();
     basePosition = transform().position();
+    if (visual)
+        visualBasePosition = visual->transform().position();
     SetEnabled(false);
 }
 
@@ -33,7 +36,12 @@ void GemPickup::Update()
 {
     if (!chunkActive)
         return;
-    transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
+    // The visual bobs, not the pickup: its trigger stays put, so the physics world sees no moving
+    // collider per pickup per frame.
+    if (visual)
+        visual->transform().SetPosition(visualBasePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
+    else
+        transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
     if (model)
         model->SetRotation(PickupMotionController::Rotation());
 }

@@ -33,6 +33,7 @@ protected:
 
 private:
     Platform::Vector3 basePosition{0.0f};
+    Platform::Vector3 visualBasePosition{0.0f};
     bool chunkActive = false;
 };
 
