@@ -13,6 +13,7 @@
 #include "game/flow/FinishPoint.h"
 #include "game/flow/LevelSceneController.h"
 #include "game/flow/StartPoint.h"
+#include "game/world/FinishWall.h"
 #include "game/world/SurfaceDatabase.h"
 #include "game/world/TerrainSurfaceMap.h"
 #include "platform/assets/ContentFile.h"
@@ -184,6 +185,14 @@ TEST(LevelScene, Level01IsALongPaintedCourseWithStartAndFinish)
     // The start stands on the ground the car will touch.
     const float ground = terrain->collider()->SampleHeight(start.position());
     EXPECT_NEAR(start.position().y, ground, 0.1f);
+
+    // The finish wall stands across the finish, its lower edge 10 m into the ground.
+    auto* wall = FindObjectOfType<FinishWall>();
+    ASSERT_NE(wall, nullptr);
+    const Vector3 finish = controller->GetFinishPoint()->transform().position();
+    EXPECT_NEAR(wall->transform().position().z, finish.z, 0.01f);
+    const float finishGround = terrain->collider()->SampleHeight(wall->transform().position());
+    EXPECT_NEAR(wall->transform().position().y - wall->size.y * 0.5f, finishGround - wall->sink, 0.1f);
 
     // Snow, grass and sand each take a stretch of the driven line, and the surface database knows them all.
     const auto& db = *content->surfaces.database;
