@@ -98,9 +98,10 @@ std::optional<RunRewardCredit> RunRewardController::CreditCarriedOver()
         return std::nullopt;
     pending = Pending{record->attempt, record->amount < 0 ? 0 : record->amount, record->doubled, true};
     std::optional<RunRewardCredit> credit = Credit();
-    // Written at once, so the start does not leave it to an autosave in the middle of a run.
+    // Written at once and on this thread: the game scene is still being built, and neither an
+    // autosave nor the save worker then falls into the first run.
     if (credit)
-        SaveController::Save(false, true);
+        SaveController::Save(false, false);
     return credit;
 }
 

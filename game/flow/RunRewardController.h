@@ -52,7 +52,8 @@ public:
     void SetCreditListener(CreditListener listener) { onCredited = std::move(listener); }
 
     // The reward of `attempt` is decided: recorded and saved now. A reward still pending from an
-    // earlier attempt is credited first; it is never replaced.
+    // earlier attempt is credited first (only a game without a wallet, which cannot pay it, has
+    // it replaced).
     void Decide(int attempt, int amount);
     bool HasPending() const { return pending.has_value(); }
     int PendingAmount() const { return pending ? pending->amount : 0; }
