@@ -14,6 +14,7 @@
 #include "economy/CurrencyController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
+#include "game/world/CourseEvents.h"
 #include "persistence/SaveController.h"
 #include "persistence/SaveManager.h"
 #include "ui/pages/UpgradeSlot.h"
@@ -128,6 +129,10 @@ void EventLog::Follow()
         UpgradeSlot::OnPurchased().Add([this](const UpgradePurchase& p) { OnPurchased(p); }, this);
         purchasesFollowed = true;
     }
+    if (!courseFollowed) {
+        CourseEvents::OnEvent().Add([this](const CourseEvent& e) { OnCourseEvent(e); }, this);
+        courseFollowed = true;
+    }
 }
 
 void EventLog::Detach()
@@ -145,6 +150,9 @@ void EventLog::Detach()
     if (purchasesFollowed)
         UpgradeSlot::OnPurchased().RemoveAll(this);
     purchasesFollowed = false;
+    if (courseFollowed)
+        CourseEvents::OnEvent().RemoveAll(this);
+    courseFollowed = false;
 }
 
 void EventLog::OnAimStarted(int attempt)
@@ -197,6 +205,46 @@ void EventLog::OnPurchased(const UpgradePurchase& purchase)
                        {"currency", CurrencyTypeName(purchase.currency)},
                        {"price", purchase.price},
                        {"gem_offer", purchase.gemOffer}});
+}
+
+} // namespace Kestova
+
+namespace Kestova {
+
+void EventLog::OnCourseEvent(const CourseEvent& e)
+{
+    const json at = {e.position.x, e.position.y, e.position.z};
+    switch (e.kind) {
+    case CourseEventKind::CoinTaken:
+    case CourseEventKind::GemTaken:
+        Write("pickup", {{"kind", e.kind == CourseEventKind::CoinTaken ? "coin" : "gem"},
+                         {"amount", e.amount},
+                         {"one_time", e.oneTime},
+                         {"position", at}});
+        break;
+    case CourseEventKind::RingBoost:
+    case CourseEventKind::PlatformBoost:
+        Write(e.kind == CourseEventKind::RingBoost ? "ring_boost" : "platform_boost", {{"speed", e.value}, {"position", at}});
+        break;
+    case CourseEventKind::RampBoost:
+        Write("ramp_boost", {{"acceleration", e.value}, {"position", at}});
+        break;
+    case CourseEventKind::PropBurst:
+        Write("prop_burst", {{"position", at}});
+        break;
+    case CourseEventKind::PropBreakThrough:
+        Write("prop_break_through", {{"impact_speed", e.value}, {"position", at}});
+        break;
+    case CourseEventKind::WaterEntered:
+        Write("water_entered", {{"position", at}});
+        break;
+    case CourseEventKind::ChasmFailed:
+        Write("chasm_failed", {{"position", at}});
+        break;
+    case CourseEventKind::FinishCrossed:
+        Write("finish_crossed", {{"position", at}});
+        break;
+    }
 }
 
 } // namespace Kestova

@@ -1,7 +1,8 @@
 #pragma once
 // The session's event log: one JSON object per line, {"t": game seconds, "event": name, ...},
 // flushed line by line so a crashed session keeps what happened up to the crash. It observes the
-// run cycle (whichever game controller is live), the wallet, the shop and the save writer.
+// run cycle (whichever game controller is live), the wallet, the shop, the save writer and what
+// happens on the course (pickups, boosts, props, water, chasms, the finish).
 // docs/events.md lists every event and field.
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@ namespace Kestova {
 
 class Currency;
 class SaveController;
+struct CourseEvent;
 struct UpgradePurchase;
 
 // A file as the disk knows it: two paths name the same file (a hard link, a symlink) exactly when
@@ -72,6 +74,7 @@ private:
     void OnCurrencyChanged(Currency& currency, std::int32_t difference);
     void OnFileWritten(const std::string& fileName);
     void OnPurchased(const UpgradePurchase& purchase);
+    void OnCourseEvent(const CourseEvent& e);
 
     std::function<double()> clock;
     std::FILE* file = nullptr;
@@ -80,6 +83,7 @@ private:
     bool currenciesFollowed = false;
     SaveController* saveController = nullptr; // the one whose manager we are subscribed to
     bool purchasesFollowed = false;
+    bool courseFollowed = false;
 };
 
 } // namespace Kestova

@@ -1,4 +1,5 @@
-// A whole run of the first level with the car, headless, from launch to rest: how much faster
+// Whole runs of the first level with the car, headless, from launch to rest (as authored, dressed
+// with a full course of pickups and props, and dressed with a run that crosses the finish): how much faster
 // than real time it simulates, what the game's own work costs on top of the physics step, how
 // many heap allocations a frame and a fixed step make once the run is under way, and the peak
 // memory of the process.
@@ -10,12 +11,16 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "content/CourseFile.h"
 #include "content/GameContent.h"
+#include "content/prefabs/PrefabRegistry.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunPhase.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -151,12 +156,49 @@ template <class F> bool TickUntil(Engine& engine, double limit, F&& done)
     return done();
 }
 
-void BM_RunLevel1(benchmark::State& state)
+// Level_01 dressed as a full course would be: a few hundred coins in lines and arcs, dozens of
+// soft breakables, solid walls off the line, rings, boost ramps, accelerator platforms, and
+// (with `toFinish`) platforms on the line strong enough to carry the car over the finish.
+void Dress(Kestova::GameContent& content, bool toFinish)
 {
-    Kestova::NetworkCheck::SetOffline(true);
-    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    auto& entry = content.courses.front();
+    auto course = std::make_shared<Kestova::CourseFile>(*entry.second);
+    auto place = [&](const char* prefab, float x, float z, float offset = 0.0f) -> Kestova::CourseFile::Placement& {
+        Kestova::CourseFile::Placement p;
+        p.prefab = content.prefabs->Find(prefab);
+        p.prefabName = prefab;
+        p.point.x = x;
+        p.point.z = z;
+        p.point.heightOffset = offset;
+        course->placements.push_back(p);
+        return course->placements.back();
+    };
+    for (int line = 0; line < 12; ++line)     // 12 lines of 25 coins, alternating sides
+        for (int i = 0; i < 25; ++i)
+            place("Coin", (line % 3 - 1) * 3.0f, 60.0f + line * 50.0f + i * 1.6f, line % 4 == 3 ? 1.5f * std::sin(i * 0.13f) : 0.0f);
+    for (int i = 0; i < 40; ++i)
+        place(i % 2 ? "Crate" : "Fence", (i % 5 - 2) * 1.8f, 90.0f + i * 13.0f);
+    for (int i = 0; i < 6; ++i)
+        place("SolidWall", i % 2 ? 6.0f : -6.0f, 140.0f + i * 80.0f);
+    for (int i = 0; i < 8; ++i)
+        place("Ring", 0.0f, 120.0f + i * 60.0f);
+    for (int i = 0; i < 3; ++i)
+        place("BoostRamp", i % 2 ? 5.0f : -5.0f, 200.0f + i * 150.0f);
+    for (int i = 0; i < 2; ++i)
+        place("AcceleratorPlatform", i % 2 ? -5.0f : 5.0f, 280.0f + i * 200.0f);
+    for (int i = 0; i < 6; ++i)
+        place("Gem", 8.0f, 100.0f + i * 90.0f, 1.0f);
+    if (toFinish)
+        for (float z : {66.0f, 200.0f, 330.0f, 450.0f, 560.0f})
+            place("AcceleratorPlatform", 0.0f, z).boost = 12.0f;
+    entry.second = course;
+}
+
+void RunLevel(benchmark::State& state, const Kestova::GameContent& content)
+{
     double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0;
     long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
+    double finishes = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         Probe probe;
@@ -168,7 +210,7 @@ void BM_RunLevel1(benchmark::State& state)
         auto* first = GameObject::Create("Step Probe");
         first->AddComponent<StepStart>()->probe = &probe;
         engine.Scenes().DontDestroyOnLoad(first);
-        engine.Scenes().SetBuildList(content->BuildList());
+        engine.Scenes().SetBuildList(content.BuildList());
         engine.Scenes().LoadScene(0);
         const bool ready = TickUntil(engine, 120.0, [] {
             auto* game = Kestova::GameController::Instance();
@@ -181,6 +223,8 @@ void BM_RunLevel1(benchmark::State& state)
         }
         auto* game = Kestova::GameController::Instance();
         auto* player = game->Character();
+        bool reachedFinish = false;
+        player->OnFinishReached.Add([&reachedFinish](Vector3) { reachedFinish = true; });
         game->BeginAimPhase();
         engine.Tick(1.0 / 60.0);
         game->Launch(0.75f, 0.75f, 0.0f);
@@ -224,6 +268,7 @@ void BM_RunLevel1(benchmark::State& state)
         fixedAllocations += probe.fixedAllocations;
         fixedSteps += probe.fixedSteps;
         distance += player->DistanceTraveled();
+        finishes += reachedFinish ? 1.0 : 0.0;
         engine.RemoveSystem(&before);
         engine.RemoveSystem(&after);
         engine.RemoveSystem(&end);
@@ -239,8 +284,26 @@ void BM_RunLevel1(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["finish"] = finishes / n;
+}
+
+void BM_RunLevel1(benchmark::State& state)
+{
+    Kestova::NetworkCheck::SetOffline(true);
+    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    RunLevel(state, *content);
 }
 BENCHMARK(BM_RunLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The dressed level, a run to rest (arg 0) and a run carried over the finish (arg 1).
+void BM_RunDressedLevel1(benchmark::State& state)
+{
+    Kestova::NetworkCheck::SetOffline(true);
+    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    Dress(*content, state.range(0) != 0);
+    RunLevel(state, *content);
+}
+BENCHMARK(BM_RunDressedLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "content/prefabs/PrefabRegistry.h"
 #include "content/ui/DevPanelPrefab.h"
 #include "economy/EconomyRegistration.h"
+#include "game/world/WorldRegistration.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
 #include "persistence/PersistenceModules.h"
@@ -41,6 +42,7 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     RegisterStartupModules(modules);
     RegisterPersistenceModules(modules);
     RegisterEconomyTypes();
+    RegisterWorldTypes();
     RegisterEconomyModules(modules, contentDir, resolver);
     content->upgrades = LoadUpgradeCatalogue(contentDir, resolver);
     content->setups = LoadLevelSetups(contentDir, *content->prefabs);

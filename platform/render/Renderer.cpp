@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ShaderGlobals.h"
 
 namespace Platform {
 
@@ -26,6 +27,10 @@ Color Renderer::ResolvedColor(std::string_view property) const
 {
     if (const Color* c = propertyBlock.Properties().FindColor(property))
         return *c;
+    if (sharedMaterial && sharedMaterial->Properties().FindColor(property))
+        return sharedMaterial->GetColor(property);
+    if (const Color* g = ShaderGlobals::FindColor(property))
+        return *g;
     return sharedMaterial ? sharedMaterial->GetColor(property) : Color{};
 }
 
@@ -33,6 +38,10 @@ float Renderer::ResolvedFloat(std::string_view property) const
 {
     if (const float* f = propertyBlock.Properties().FindFloat(property))
         return *f;
+    if (sharedMaterial && sharedMaterial->Properties().FindFloat(property))
+        return sharedMaterial->GetFloat(property);
+    if (const float* g = ShaderGlobals::FindFloat(property))
+        return *g;
     return sharedMaterial ? sharedMaterial->GetFloat(property) : 0.0f;
 }
 
@@ -40,6 +49,10 @@ Vector4 Renderer::ResolvedVector(std::string_view property) const
 {
     if (const Vector4* v = propertyBlock.Properties().FindVector(property))
         return *v;
+    if (sharedMaterial && sharedMaterial->Properties().FindVector(property))
+        return sharedMaterial->GetVector(property);
+    if (const Vector4* g = ShaderGlobals::FindVector(property))
+        return *g;
     return sharedMaterial ? sharedMaterial->GetVector(property) : Vector4(0.0f);
 }
 

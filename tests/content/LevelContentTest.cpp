@@ -13,6 +13,7 @@
 #include "game/flow/FinishPoint.h"
 #include "game/flow/LevelSceneController.h"
 #include "game/flow/StartPoint.h"
+#include "game/world/FinishWall.h"
 #include "game/world/SurfaceDatabase.h"
 #include "game/world/TerrainSurfaceMap.h"
 #include "platform/assets/ContentFile.h"
@@ -50,6 +51,7 @@ TEST(CourseFile, AMalformedCourseNamesTheFileAndTheField)
     PrefabRegistry prefabs;
     prefabs.Add({"Rock", [](GameObject&) {}});
     prefabs.Add({"Car", [](GameObject&) {}}, PrefabKind::Player);
+    prefabs.Add({"Coin", [](GameObject&) {}}, PrefabKind::Model, PlacementSettings::Id | PlacementSettings::OneTime | PlacementSettings::Amount);
     TerrainLayerLibrary layers;
     for (const char* name : {"Snow", "Grass", "Sand"})
         layers[name] = std::make_shared<TerrainLayer>(TerrainLayer{name});
@@ -87,6 +89,17 @@ TEST(CourseFile, AMalformedCourseNamesTheFileAndTheField)
         // A second player in the level scene would take over the run's own.
         {[](json& c) { c["placements"][0]["prefab"] = "Car"; },
          "content/levels/Test.json: placements[0].prefab: \"Car\" is one of the run's own objects; a course places models only"},
+        // Course-object settings: only where the prefab takes them, and one-time pickups need ids of their own.
+        {[](json& c) { c["placements"][0]["amount"] = 5; }, "content/levels/Test.json: placements[0].amount: \"Rock\" takes no amount"},
+        {[](json& c) { c["placements"].push_back({{"prefab", "Coin"}, {"z", 60}, {"oneTime", true}}); },
+         "content/levels/Test.json: placements[1].id: a one-time pickup needs an id, unique on its level"},
+        {[](json& c) {
+             c["placements"].push_back({{"prefab", "Coin"}, {"z", 60}, {"oneTime", true}, {"id", "a_1"}});
+             c["rows"] = {{{"prefab", "Coin"}, {"from", {{"z", 70}}}, {"to", {{"z", 80}}}, {"count", 3}, {"oneTime", true}, {"id", "a"}}};
+         },
+         "content/levels/Test.json: rows[0].id: \"a_1\" is already the id of another one-time pickup of this course"},
+        {[](json& c) { c["rows"] = {{{"prefab", "Coin"}, {"from", {{"z", 70}}}, {"to", {{"z", 800}}}, {"count", 3}}}; },
+         "content/levels/Test.json: rows[0].to.z: expected a distance down the course within the terrain (0 to terrain.length)"},
     };
     for (const Case& c : cases) {
         Testing::TempDir dir;
@@ -117,6 +130,36 @@ TEST(CourseFile, AMalformedCourseNamesTheFileAndTheField)
     EXPECT_EQ(course->LayerAt(0.0f, 150.0f), 1);
 }
 
+// A row puts its copies evenly from one end to the other, lifted on its arc, with numbered ids.
+TEST(CourseFile, ARowOfCoinsIsPlacedEndToEndWithNumberedIds)
+{
+    PrefabRegistry prefabs;
+    prefabs.Add({"Rock", [](GameObject&) {}});
+    prefabs.Add({"Coin", [](GameObject&) {}}, PrefabKind::Model, PlacementSettings::Id | PlacementSettings::OneTime | PlacementSettings::Amount);
+    TerrainLayerLibrary layers;
+    for (const char* name : {"Snow", "Grass"})
+        layers[name] = std::make_shared<TerrainLayer>(TerrainLayer{name});
+    json file = ValidCourse();
+    file["rows"] = {{{"prefab", "Coin"}, {"from", {{"x", -2}, {"z", 100}}}, {"to", {{"x", 2}, {"z", 120}, {"heightOffset", 1}}},
+                     {"count", 5}, {"arc", 4}, {"oneTime", true}, {"id", "jump"}, {"amount", 3}}};
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir.File("levels"));
+    dir.Write("levels/Test.json", file.dump());
+    auto course = LoadCourseFile(dir.Path(), "levels/Test.json", prefabs, layers);
+    ASSERT_EQ(course->placements.size(), 6u); // the rock, then the row
+    const float expectX[] = {-2, -1, 0, 1, 2}, expectZ[] = {100, 105, 110, 115, 120};
+    const float expectHeight[] = {0.0f, 0.25f + 3.0f, 0.5f + 4.0f, 0.75f + 3.0f, 1.0f};
+    for (int k = 0; k < 5; ++k) {
+        const CourseFile::Placement& p = course->placements[1 + k];
+        EXPECT_FLOAT_EQ(p.point.x, expectX[k]);
+        EXPECT_FLOAT_EQ(p.point.z, expectZ[k]);
+        EXPECT_FLOAT_EQ(p.point.heightOffset, expectHeight[k]);
+        EXPECT_EQ(p.id, "jump_" + std::to_string(k));
+        EXPECT_EQ(p.amount, 3);
+        EXPECT_EQ(p.oneTime, true);
+    }
+}
+
 // The authored first level, built the way the game builds it.
 TEST(LevelScene, Level01IsALongPaintedCourseWithStartAndFinish)
 {
@@ -142,6 +185,14 @@ TEST(LevelScene, Level01IsALongPaintedCourseWithStartAndFinish)
     // The start stands on the ground the car will touch.
     const float ground = terrain->collider()->SampleHeight(start.position());
     EXPECT_NEAR(start.position().y, ground, 0.1f);
+
+    // The finish wall stands across the finish, its lower edge 10 m into the ground.
+    auto* wall = FindObjectOfType<FinishWall>();
+    ASSERT_NE(wall, nullptr);
+    const Vector3 finish = controller->GetFinishPoint()->transform().position();
+    EXPECT_NEAR(wall->transform().position().z, finish.z, 0.01f);
+    const float finishGround = terrain->collider()->SampleHeight(wall->transform().position());
+    EXPECT_NEAR(wall->transform().position().y - wall->size.y * 0.5f, finishGround - wall->sink, 0.1f);
 
     // Snow, grass and sand each take a stretch of the driven line, and the surface database knows them all.
     const auto& db = *content->surfaces.database;

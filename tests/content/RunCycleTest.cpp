@@ -17,6 +17,7 @@
 #include "economy/upgrades/CarUpgrade.h"
 #include "economy/upgrades/IncomeMultiplierUpgrade.h"
 #include "economy/upgrades/LauncherPowerUpgrade.h"
+#include "game/core/RunCoinsController.h"
 #include "game/flow/GameConsts.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelSceneController.h"
@@ -176,7 +177,9 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
 
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
     const int reward = controller.RunReward();
-    EXPECT_EQ(reward, Mathf::RoundToInt(distance)); // 1 coin a metre, no income upgrade, no coins
+    // 1 coin a metre (no income upgrade) and the repeatable coins picked up on the way.
+    EXPECT_GT(RunCoinsController::Amount(), 0) << "the line of coins after the landing";
+    EXPECT_EQ(reward, Mathf::RoundToInt(distance) + RunCoinsController::Amount());
     game.RunFor(0.3);                                // inside the 0.75 s before the result page
     controller.RestartRun();
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), wallet + reward);

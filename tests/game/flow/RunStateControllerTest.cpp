@@ -60,6 +60,27 @@ TEST_F(RunStateControllerTest, ResetsEachMarkedObjectOnceInMarkingOrder)
     EXPECT_EQ(log.size(), 2u) << "the set is empty after a reset";
 }
 
+// Hundreds of marks, each object marked several times, across the set's growth and two runs.
+TEST_F(RunStateControllerTest, HundredsOfObjectsMarkedRepeatedlyAreEachResetOnceInOrder)
+{
+    std::vector<Plain> objects(700);
+    std::vector<int> expected;
+    for (int i = 0; i < 700; ++i) {
+        objects[i].id = i;
+        expected.push_back(i);
+    }
+    for (int run = 0; run < 2; ++run) {
+        log.clear();
+        for (int pass = 0; pass < 3; ++pass)
+            for (Plain& o : objects)
+                RunStateController::MarkDirty(&o);
+        EXPECT_EQ(RunStateController::DirtyCount(), 700);
+        RunStateController::ResetRun();
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(RunStateController::DirtyCount(), 0);
+    }
+}
+
 TEST_F(RunStateControllerTest, ObjectMarkingItselfDuringItsResetStaysForTheNextReset)
 {
     Plain a;
