@@ -27,14 +27,26 @@ EventSystem* Events()
 
 UiDriver::UiDriver(Engine& engine, double frameDt) : engineRef(engine), frameDt(frameDt)
 {
-    UIController::PageOpened().Add([this](UIPage* page, std::type_index) { OnPageOpened(page); }, this);
-    UIController::PageClosed().Add([this](UIPage* page, std::type_index) { OnPageClosed(page); }, this);
+    FollowPages();
+    // A UI root that goes clears the page notifications, so a reload of the game scene (the next
+    // level) would leave the driver blind: subscribe again once the new scene is built, before
+    // its pages start and open.
+    engine.Scenes().sceneLoaded.Add([this](Scene&, LoadSceneMode) { FollowPages(); }, this);
 }
 
 UiDriver::~UiDriver()
 {
     UIController::PageOpened().RemoveAll(this);
     UIController::PageClosed().RemoveAll(this);
+    engineRef.Scenes().sceneLoaded.RemoveAll(this);
+}
+
+void UiDriver::FollowPages()
+{
+    UIController::PageOpened().RemoveAll(this);
+    UIController::PageClosed().RemoveAll(this);
+    UIController::PageOpened().Add([this](UIPage* page, std::type_index) { OnPageOpened(page); }, this);
+    UIController::PageClosed().Add([this](UIPage* page, std::type_index) { OnPageClosed(page); }, this);
 }
 
 double UiDriver::Now() const

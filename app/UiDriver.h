@@ -96,6 +96,7 @@ public:
     bool Press(std::string_view path, std::string& error);
 
 private:
+    void FollowPages();
     void OnPageOpened(UIPage* page);
     void OnPageClosed(UIPage* page);
 

@@ -62,14 +62,18 @@ TOTALS = {"credits": 0, "writes": 0, "runs": 0}
 NOTES = []
 
 
-def check_session(events, start_balance):
-    """Problems of one killed session, and the balances the save may hold after it."""
+def check_session(events, start_balance, carried=()):
+    """Problems of one killed session, the balances the save may hold after it, and the rewards a
+    later start may still pay: a reward decided is saved as pending and paid once, at continue or
+    at the next start, so one unpaid at the kill, or paid after the last reported write (the file
+    still holds it as pending), may reach the wallet in the next session."""
     TOTALS["runs"] += sum(1 for e in events if e.get("event") == "run_finished")
     TOTALS["credits"] += sum(1 for e in events if e.get("event") == "currency_changed" and e.get("difference", 0) > 0)
     TOTALS["writes"] += sum(1 for e in events if e.get("event") == "save_written")
     problems = []
     balance = start_balance
-    unpaid = []  # rewards of finished runs not yet credited
+    unpaid = list(carried)  # rewards of finished runs not yet credited
+    paid_since_write = []  # credits the file does not hold yet
     written_at = start_balance  # balance as of the last reported write
     later = []  # balances after it
     for e in events:
@@ -85,12 +89,14 @@ def check_session(events, start_balance):
                     problems.append("%d coins credited from no unpaid run (unpaid: %s)" % (e["difference"], unpaid))
                 else:
                     unpaid.remove(match)
+                    paid_since_write.append(match)
             balance = e["amount"]
             later.append(balance)
         elif kind == "save_written" and e.get("file") == "save":
             written_at = balance
             later = []
-    return problems, [written_at] + later
+            paid_since_write = []
+    return problems, [written_at] + later, unpaid + paid_since_write
 
 
 def run_chain(kestova, content_dir, chain, trials, rng, fsync_ms, keep):
@@ -102,6 +108,7 @@ def run_chain(kestova, content_dir, chain, trials, rng, fsync_ms, keep):
     if content_dir:
         base += ["--content-dir", content_dir]
     try:
+        carried = []  # rewards an earlier trial left to a later start
         for trial in range(trials):
             where = "chain %d trial %d" % (chain, trial)
             try:
@@ -127,7 +134,7 @@ def run_chain(kestova, content_dir, chain, trials, rng, fsync_ms, keep):
             for line in err.decode(errors="replace").splitlines():
                 if "could not be read" in line or "damaged" in line:
                     problems.append("%s: %s" % (where, line))
-            session_problems, allowed = check_session(read_events(events_path), start)
+            session_problems, allowed, carried = check_session(read_events(events_path), start, carried)
             problems += ["%s: %s" % (where, p) for p in session_problems]
             try:
                 after = stored_coins(data)

@@ -261,5 +261,22 @@ play "$work/not-a-dir" "$work/short.txt" "$work/short.jsonl"
 [ "$rc" -eq 1 ] || fail "unwritable save: exit $rc, expected 1"
 grep -qF "kestova: the save could not be written" "$work/err" || fail "unwritable save: $(cat "$work/err")"
 
+# A completed level reloads the game scene for the next one; the autoplayer follows the new pages
+# and plays on. A copy of the content with the finish wall close to the start completes at once.
+cp -r "$content" "$work/near-finish"
+python3 - "$work/near-finish/levels/Level_01.json" <<'EOF'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for p in doc["placements"]:
+    if p.get("prefab") == "FinishWall":
+        p["z"] = 120
+json.dump(doc, open(sys.argv[1], "w"))
+EOF
+"$kestova" --headless --offline --content-dir "$work/near-finish" --data-dir "$work/levels" --runs 3 --seed 9 \
+    --events "$work/levels.jsonl" >"$work/out" 2>"$work/err"
+[ $? -eq 0 ] || fail "level completed: the session failed: $(tail -3 "$work/err")"
+check "(h) every run completed the level and the next one started" "$work/levels.jsonl" \
+    'len(of("level_completed")) == 3 and len(of("run_started")) == 3'
+
 [ "$failures" -eq 0 ] && echo "all play checks passed"
 exit "$failures"

@@ -39,7 +39,7 @@ def session(kestova, content_dir, runs, seed, root):
     ended = [e for e in events if e.get("event") in ("run_finished", "level_completed", "run_restarted")]
     if len(started_runs) != runs or len(ended) != runs:
         problems.append("%d runs: %d started, %d ended" % (runs, len(started_runs), len(ended)))
-    session_problems, allowed = check_session(events, 0)
+    session_problems, allowed, _ = check_session(events, 0)
     problems += ["%d runs: %s" % (runs, p) for p in session_problems]
     end = [e for e in events if e.get("event") == "session_ended"]
     stored = stored_coins(data)
