@@ -14,6 +14,7 @@ void Mesh::Clear()
     vertices.clear();
     normals.clear();
     uv.clear();
+    uv2.clear();
     triangles.clear();
     bounds = {};
 }

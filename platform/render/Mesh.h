@@ -16,7 +16,8 @@ public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
-    std::vector<Vector2> uv;
+    std::vector<Vector2> uv;  // texture channel 0
+    std::vector<Vector2> uv2; // texture channel 1 (empty when unused)
     std::vector<int> triangles;
     Bounds bounds;
 

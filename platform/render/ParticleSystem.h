@@ -24,6 +24,10 @@ public:
     float startLifetime = 1.0f;   // s
     float startSpeed = 5.0f;      // world units / s, for a drawing backend
     float startSize = 1.0f;       // world units
+    // Scales startSize for a drawing backend (an effect scaled as a whole keeps its authored size).
+    float startSizeMultiplier = 1.0f;
+    // Scale of the emitter's shape (the volume particles start in), in the effect's local axes.
+    Vector3 shapeScale{1.0f};
     Color startColor;
     int maxParticles = 1000;
 
@@ -38,6 +42,8 @@ public:
     // Emits at once, playing or not (bursts).
     void Emit(int count);
     int particleCount() const { return static_cast<int>(lives.size()); }
+    // The size a new particle starts with: startSize x startSizeMultiplier.
+    float EffectiveStartSize() const { return startSize * startSizeMultiplier; }
     // Seconds since the last Play.
     float playTime() const { return elapsed; }
 
