@@ -63,6 +63,15 @@ void TerrainTrackBehavior::OnEnable()
     clears = std::make_unique<Platform::Mesh>();
     clears->name = "Track Clear";
     clears->MarkDynamic();
+    // A frame's worst case, so the run never grows them: every contact's stroke in up to four
+    // cells, and the four strips of a diagonal move in up to four cells each.
+    constexpr std::size_t Quads = MaxContacts * 4;
+    for (Platform::Mesh* mesh : {strokes.get(), clears.get()}) {
+        mesh->vertices.reserve(Quads * 4);
+        mesh->triangles.reserve(Quads * 6);
+    }
+    strokes->uv.reserve(Quads * 4);
+    strokes->uv2.reserve(Quads * 4);
 
     Platform::ShaderGlobals::SetTexture(TrackMaskProperty, mask);
     const std::array<Platform::Vector4, 4> white{Platform::Vector4(1.0f), Platform::Vector4(1.0f), Platform::Vector4(1.0f), Platform::Vector4(1.0f)};
@@ -113,7 +122,6 @@ void TerrainTrackBehavior::Step(ITrackSource& from)
     // The last frame's shapes were drawn; the meshes keep their storage.
     strokes->Clear();
     clears->Clear();
-    strokes->uv2.clear();
     lastStrokeQuads = lastClearQuads = 0;
 
     material->SetFloat(SoftnessProperty, softness);

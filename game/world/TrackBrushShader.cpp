@@ -41,7 +41,8 @@ const std::shared_ptr<const Platform::Shader>& TrackBrushShader()
     static const std::shared_ptr<const Platform::Shader> shader = [] {
         auto s = std::make_shared<Platform::Shader>();
         s->name = TrackBrushShaderName;
-        s->passes = {{"Stroke", Platform::BlendOp::Max, &StrokeFragment}, {"Clear", Platform::BlendOp::Replace, &ClearFragment}};
+        s->passes = {{"Stroke", Platform::BlendOp::Max, &StrokeFragment},
+                     {"Clear", Platform::BlendOp::Replace, &ClearFragment, true, Platform::Vector4(0.0f)}};
         return std::shared_ptr<const Platform::Shader>(std::move(s));
     }();
     return shader;

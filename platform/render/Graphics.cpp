@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/vec4.hpp>
 
@@ -56,35 +57,78 @@ struct Vertex {
     Vector2 uv0, uv1;
 };
 
+// The x range (texel centres) where the edge weight alpha + beta * px stays >= 0, intersected
+// into [lo, hi].
+void ClipSpan(float alpha, float beta, float& lo, float& hi)
+{
+    if (beta > 0.0f)
+        lo = std::max(lo, -alpha / beta);
+    else if (beta < 0.0f)
+        hi = std::min(hi, -alpha / beta);
+    else if (alpha < 0.0f)
+        hi = lo - 1.0f; // never inside on this row
+}
+
 void DrawTriangle(const Target& target, const Vertex& a, const Vertex& b, const Vertex& c, const ShaderPass& pass,
                   const MaterialProperties& properties)
 {
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > 1e-12f))
         return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
-    const int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}) - 0.5f)));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
     const int y1 = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}) - 0.5f)));
-    if (x0 > x1 || y0 > y1)
+    const float xMin = std::min({a.x, b.x, c.x}), xMax = std::max({a.x, b.x, c.x});
+    if (y0 > y1 || xMax < 0.0f || xMin > static_cast<float>(target.width))
         return;
     const float inv = 1.0f / area;
+    // Each weight is linear along a row: w(px) = alpha + beta * px, beta the same on every row.
+    const float betaA = (b.y - c.y) * inv, betaB = (c.y - a.y) * inv;
+    const std::size_t stride = static_cast<std::size_t>(target.channels);
+    std::uint8_t constant[4] = {};
+    if (pass.writesConstant) {
+        const float v[4] = {pass.constantValue.r, pass.constantValue.g, pass.constantValue.b, pass.constantValue.a};
+        for (int k = 0; k < 4; ++k)
+            constant[k] = ToByte(v[k]);
+    }
     FragmentInput in;
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        std::uint8_t* row = target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.channels);
-        for (int x = x0; x <= x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            // Barycentric weights (signed by the winding, normalised by the area).
-            const float wa = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * inv;
-            const float wb = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * inv;
-            const float wc = 1.0f - wa - wb;
-            if (wa < 0.0f || wb < 0.0f || wc < 0.0f)
+        const float alphaA = (b.x * (c.y - py) - (b.y - py) * c.x) * inv;
+        const float alphaB = (c.x * (a.y - py) - (c.y - py) * a.x) * inv;
+        // wc = 1 - wa - wb.
+        const float alphaC = 1.0f - alphaA - alphaB, betaC = -betaA - betaB;
+        float lo = 0.5f, hi = static_cast<float>(target.width) - 0.5f;
+        ClipSpan(alphaA, betaA, lo, hi);
+        ClipSpan(alphaB, betaB, lo, hi);
+        ClipSpan(alphaC, betaC, lo, hi);
+        if (!(lo <= hi))
+            continue;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int x1 = std::min(target.width - 1, static_cast<int>(std::floor(hi - 0.5f)));
+        if (x0 > x1)
+            continue;
+        std::uint8_t* texel = target.pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x0)) * stride;
+        const std::size_t count = static_cast<std::size_t>(x1 - x0 + 1);
+        if (pass.writesConstant && pass.blend == BlendOp::Replace) {
+            if (stride == 1)
+                std::memset(texel, constant[0], count);
+            else
+                for (std::size_t i = 0; i < count; ++i)
+                    std::memcpy(texel + i * 4, constant, 4);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x, texel += stride) {
+            if (pass.writesConstant) {
+                Write(texel, target.channels, pass.constantValue, pass.blend);
                 continue;
+            }
+            const float px = static_cast<float>(x) + 0.5f;
+            const float wa = std::max(alphaA + betaA * px, 0.0f);
+            const float wb = std::max(alphaB + betaB * px, 0.0f);
+            const float wc = std::max(1.0f - wa - wb, 0.0f);
             in.uv0 = a.uv0 * wa + b.uv0 * wb + c.uv0 * wc;
             in.uv1 = a.uv1 * wa + b.uv1 * wb + c.uv1 * wc;
-            Write(row + static_cast<std::size_t>(x) * static_cast<std::size_t>(target.channels), target.channels, pass.fragment(in, properties),
-                  pass.blend);
+            Write(texel, target.channels, pass.fragment(in, properties), pass.blend);
         }
     }
 }
@@ -94,7 +138,7 @@ void DrawMesh(const Target& target, const glm::mat4& viewProjection, const Comma
     const Mesh& mesh = *command.mesh;
     const Material& material = *command.material;
     const ShaderPass* pass = material.program ? material.program->Pass(command.pass) : nullptr;
-    if (!pass || !pass->fragment)
+    if (!pass || (!pass->fragment && !pass->writesConstant))
         return;
     const glm::mat4 m = viewProjection * command.matrix;
     const std::size_t count = mesh.vertices.size();

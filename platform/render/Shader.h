@@ -31,6 +31,10 @@ struct ShaderPass {
     std::string name;
     BlendOp blend = BlendOp::Replace;
     FragmentFunction fragment = nullptr;
+    // A pass whose output does not depend on the fragment (a clear): the headless backend fills
+    // the covered spans with `constantValue` instead of calling `fragment`.
+    bool writesConstant = false;
+    Vector4 constantValue{0.0f};
 };
 
 class Shader {
