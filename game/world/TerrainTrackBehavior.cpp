@@ -24,6 +24,13 @@ constexpr float MinLength = 1e-3f; // m, floor of authored lengths that divide
 
 Platform::Vector2 Flat(Platform::Vector3 v) { return {v.x, v.z}; }
 
+// Finite and within a course's reach: cell indices of such points fit an int.
+bool Sane(Platform::Vector2 p)
+{
+    constexpr float Reach = 1.0e7f; // m
+    return std::abs(p.x) < Reach && std::abs(p.y) < Reach;
+}
+
 void QuadIndices(std::vector<int>& triangles, int k)
 {
     const int quad[6] = {k, k + 1, k + 2, k, k + 2, k + 3};
@@ -35,7 +42,8 @@ void QuadIndices(std::vector<int>& triangles, int k)
 TerrainTrackBehavior::TerrainTrackBehavior() = default;
 TerrainTrackBehavior::~TerrainTrackBehavior() = default;
 
-float TerrainTrackBehavior::Size() const { return std::max(std::isfinite(windowSize) ? windowSize : 0.0f, MinLength); }
+// At least a metre, so that cell indices of points within reach fit an int.
+float TerrainTrackBehavior::Size() const { return std::max(std::isfinite(windowSize) ? windowSize : 0.0f, 1.0f); }
 
 void TerrainTrackBehavior::Awake() { source = gameObject().GetComponent<ITrackSource>(); }
 
@@ -136,7 +144,7 @@ void TerrainTrackBehavior::UpdateWindow(Platform::Vector3 position, Platform::Ve
     const float h = size * 0.5f;
     const float step = std::max(std::isfinite(windowStep) ? windowStep : 0.0f, MinLength);
     const Platform::Vector2 p = Flat(position), f = Flat(forward);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(f.x) || !std::isfinite(f.y))
+    if (!Sane(p) || !std::isfinite(f.x) || !std::isfinite(f.y) || std::abs(f.x) > 1.0e3f || std::abs(f.y) > 1.0e3f)
         return; // a wild pose keeps the window where it was
     const Platform::Vector2 corner{step * std::floor((p.x + f.x * (h - windowBack) - h) / step),
                                    step * std::floor((p.y + f.y * (h - windowBack) - h) / step)};
@@ -197,7 +205,7 @@ void TerrainTrackBehavior::AddStrokes(ITrackSource& from, bool running)
             continue;
         }
         const Platform::Vector2 to = Flat(contact.Point);
-        if (!std::isfinite(to.x) || !std::isfinite(to.y)) {
+        if (!Sane(to)) {
             hasLastPoint[s] = false;
             continue;
         }
