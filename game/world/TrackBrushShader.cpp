@@ -10,10 +10,25 @@ namespace Kestova {
 
 namespace {
 
+inline float Coverage(float along, float across, float halfLength, float radius, float softness)
+{
+    if (!(radius > 0.0f))
+        return 0.0f;
+    const float a = std::max(std::abs(along) - halfLength, 0.0f);
+    const float d2 = a * a + across * across;
+    if (d2 >= radius * radius)
+        return 0.0f;
+    const float inner = radius * (1.0f - std::clamp(softness, 0.0f, 1.0f));
+    if (d2 <= inner * inner)
+        return 1.0f;
+    const float t = (std::sqrt(d2) - inner) / (radius - inner);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
 Platform::Vector4 StrokeFragment(const Platform::FragmentInput& in, const Platform::MaterialProperties& material)
 {
     const float* softness = material.FindFloat("_Softness");
-    const float c = TrackBrushCoverage(in.uv0.x, in.uv0.y, in.uv1.x, in.uv1.y, softness ? *softness : 0.0f);
+    const float c = Coverage(in.uv0.x, in.uv0.y, in.uv1.x, in.uv1.y, softness ? *softness : 0.0f);
     return {c, c, c, c};
 }
 
@@ -23,17 +38,7 @@ Platform::Vector4 ClearFragment(const Platform::FragmentInput&, const Platform::
 
 float TrackBrushCoverage(float along, float across, float halfLength, float radius, float softness)
 {
-    if (!(radius > 0.0f))
-        return 0.0f;
-    const float a = std::max(std::abs(along) - halfLength, 0.0f);
-    const float d = std::sqrt(a * a + across * across);
-    const float inner = radius * (1.0f - std::clamp(softness, 0.0f, 1.0f));
-    if (d <= inner)
-        return 1.0f;
-    if (d >= radius)
-        return 0.0f;
-    const float t = (d - inner) / (radius - inner);
-    return 1.0f - t * t * (3.0f - 2.0f * t);
+    return Coverage(along, across, halfLength, radius, softness);
 }
 
 const std::shared_ptr<const Platform::Shader>& TrackBrushShader()

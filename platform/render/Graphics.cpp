@@ -17,6 +17,7 @@ namespace Platform {
 namespace {
 
 GraphicsDevice* device = nullptr;
+bool cpuRasterization = true;
 
 std::uint8_t ToByte(float v)
 {
@@ -117,18 +118,27 @@ void DrawTriangle(const Target& target, const Vertex& a, const Vertex& b, const 
                     std::memcpy(texel + i * 4, constant, 4);
             continue;
         }
-        for (int x = x0; x <= x1; ++x, texel += stride) {
-            if (pass.writesConstant) {
+        if (pass.writesConstant) {
+            for (int x = x0; x <= x1; ++x, texel += stride)
                 Write(texel, target.channels, pass.constantValue, pass.blend);
-                continue;
+            continue;
+        }
+        // The weights, and with them the channels, step linearly along the row.
+        const float px0 = static_cast<float>(x0) + 0.5f;
+        float wa = alphaA + betaA * px0, wb = alphaB + betaB * px0;
+        const Vector2 uv0Base = c.uv0, uv1Base = c.uv1;
+        const Vector2 uv0A = a.uv0 - c.uv0, uv0B = b.uv0 - c.uv0, uv1A = a.uv1 - c.uv1, uv1B = b.uv1 - c.uv1;
+        const bool oneChannel = stride == 1;
+        for (int x = x0; x <= x1; ++x, texel += stride, wa += betaA, wb += betaB) {
+            in.uv0 = uv0Base + uv0A * wa + uv0B * wb;
+            in.uv1 = uv1Base + uv1A * wa + uv1B * wb;
+            const Vector4 value = pass.fragment(in, properties);
+            if (oneChannel && pass.blend != BlendOp::Alpha) {
+                const std::uint8_t v = ToByte(value.r);
+                *texel = pass.blend == BlendOp::Max ? std::max(*texel, v) : v;
+            } else {
+                Write(texel, target.channels, value, pass.blend);
             }
-            const float px = static_cast<float>(x) + 0.5f;
-            const float wa = std::max(alphaA + betaA * px, 0.0f);
-            const float wb = std::max(alphaB + betaB * px, 0.0f);
-            const float wc = std::max(1.0f - wa - wb, 0.0f);
-            in.uv0 = a.uv0 * wa + b.uv0 * wb + c.uv0 * wc;
-            in.uv1 = a.uv1 * wa + b.uv1 * wb + c.uv1 * wc;
-            Write(texel, target.channels, pass.fragment(in, properties), pass.blend);
         }
     }
 }
@@ -164,6 +174,11 @@ void DrawMesh(const Target& target, const glm::mat4& viewProjection, const Comma
 
 void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer)
 {
+    if (!cpuRasterization) {
+        if (device)
+            device->Execute(buffer);
+        return;
+    }
     Target target;
     glm::mat4 view(1.0f), projection(1.0f), viewProjection(1.0f);
     for (const CommandBuffer::Command& command : buffer.Commands()) {
@@ -202,5 +217,9 @@ void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer)
 void Graphics::SetDevice(GraphicsDevice* value) { device = value; }
 
 GraphicsDevice* Graphics::Device() { return device; }
+
+void Graphics::SetCpuRasterization(bool on) { cpuRasterization = on; }
+
+bool Graphics::CpuRasterization() { return cpuRasterization; }
 
 } // namespace Platform

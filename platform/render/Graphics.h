@@ -24,6 +24,10 @@ public:
     // Null detaches; the device must outlive its attachment.
     static void SetDevice(GraphicsDevice* device);
     static GraphicsDevice* Device();
+    // On by default. A backend that draws on the GPU and never reads the texels back may switch
+    // it off to save the CPU work (a few per cent of a headless run with terrain tracks).
+    static void SetCpuRasterization(bool on);
+    static bool CpuRasterization();
 };
 
 } // namespace Platform

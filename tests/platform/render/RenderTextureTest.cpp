@@ -135,6 +135,36 @@ TEST_F(Drawing, FourChannelTargetsAndTargetsThatDoNotExist)
     EXPECT_TRUE(colour.Pixels().empty());
 }
 
+// A drawing backend hears every executed buffer; with the CPU copy switched off only it draws.
+TEST_F(Drawing, AnAttachedDeviceHearsEachBufferAndMayTakeOverTheDrawing)
+{
+    struct Device : GraphicsDevice {
+        int executed = 0;
+        std::size_t commands = 0;
+        void Execute(const CommandBuffer& b) override
+        {
+            ++executed;
+            commands = b.Commands().size();
+        }
+    } device;
+    target.Create();
+    Mesh mesh;
+    Quad(mesh, 0.0f, 0.0f, 1.0f, 1.0f);
+    material.SetFloat("_Value", 1.0f);
+    Graphics::SetDevice(&device);
+    Run(mesh, 0);
+    EXPECT_EQ(device.executed, 1);
+    EXPECT_EQ(device.commands, 3u);
+    EXPECT_NEAR(target.GetValue(8, 8), 1.0f, 0.01f);
+
+    Graphics::SetCpuRasterization(false);
+    Run(mesh, 0, true);
+    Graphics::SetCpuRasterization(true);
+    Graphics::SetDevice(nullptr);
+    EXPECT_EQ(device.executed, 2);
+    EXPECT_NEAR(target.GetValue(8, 8), 1.0f, 0.01f); // the CPU texels were left alone
+}
+
 TEST(ShaderGlobals, HoldValuesAndTexturesUntilReplaced)
 {
     ShaderGlobals::Clear();
