@@ -35,7 +35,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     RegisterModelPrefabs(*content->prefabs);
     content->surfaces = LoadSurfaces(contentDir);
     content->car = LoadCarVehicleData(contentDir, CAR_FILE, *content->prefabs, content->surfaces);
-    RegisterGamePrefabs(*content->prefabs, content->car);
+    content->groundFeedback = std::make_shared<GroundFeedbackContent>(LoadGroundFeedback(contentDir, *content->prefabs));
+    RegisterGamePrefabs(*content->prefabs, content->car, content->groundFeedback);
     const PrefabResolver resolver = content->prefabs->Resolver();
 
     ModuleFactory modules;
@@ -89,7 +90,10 @@ std::vector<Platform::SceneDefinition> GameContent::BuildList() const
         {SCENE_GAME, [this](Platform::Scene& scene) { BuildGameScene(scene, *this); }},
     };
     for (const auto& [name, course] : courses)
-        list.push_back({name, [course = course](Platform::Scene& scene) { BuildLevelScene(scene, *course); }});
+        list.push_back({name, [course = course, surfaces = surfaces.database](Platform::Scene& scene) {
+                            BuildLevelScene(scene, *course);
+                            AddTerrainTrackLook(surfaces);
+                        }});
     return list;
 }
 

@@ -43,6 +43,7 @@ public:
     std::shared_ptr<PrefabRegistry> prefabs; // content/prefabs
     SurfaceContent surfaces;  // content/data/Surfaces.json
     std::shared_ptr<CarVehicleData> car; // content/data/Car.json
+    std::shared_ptr<GroundFeedbackContent> groundFeedback; // the player's dust, rolling sound, tracks (Surfaces.json)
     UpgradeCatalogue upgrades; // content/data/Upgrades.json
     LevelSetupTable setups;    // content/data/LevelSetups.json
     CharacterTable characters; // content/data/Characters.json

@@ -20,6 +20,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "game/world/SurfaceDatabase.h"
+#include "game/world/TerrainTrackLookBehavior.h"
 #include "platform/world/Terrain.h"
 #include "platform/world/TerrainData.h"
 
@@ -189,6 +191,14 @@ LevelSceneController* BuildLevelScene(Scene&, const CourseFile& course)
     // The bake the authoring tools run when a level scene is saved.
     controller->OnSceneSaving();
     return controller;
+}
+
+void AddTerrainTrackLook(std::shared_ptr<SurfaceDatabase> surfaces)
+{
+    if (!surfaces)
+        return;
+    GameObject* object = GameObject::Create("TerrainTrackLook");
+    object->AddComponent<TerrainTrackLookBehavior>()->surfaceDatabase = std::move(surfaces);
 }
 
 } // namespace Kestova

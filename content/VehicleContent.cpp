@@ -107,6 +107,60 @@ SurfaceContent LoadSurfaces(const std::string& contentDir)
     return content;
 }
 
+GroundFeedbackContent LoadGroundFeedback(const std::string& contentDir, const PrefabRegistry& prefabs)
+{
+    const ContentTable table = ReadContentTable(contentDir, SURFACES_FILE);
+    const json& root = table.root;
+    const ContentPath& at = table.at;
+    GroundFeedbackContent content;
+    if (root.contains("groundDust")) {
+        const ContentPath here = at.Field("groundDust");
+        const json& o = RequireObject(root["groundDust"], here);
+        GroundFeedbackContent::Dust& d = content.dust;
+        d.dustPrefab = ReadPrefabName(o, "dustPrefab", prefabs, false, here);
+        d.size = ReadFloatIn(o, "size", d.size, 0.0f, 100.0f, here);
+        d.fullDustSpeed = ReadFloatIn(o, "fullDustSpeed", d.fullDustSpeed, 0.01f, 1000.0f, here);
+        d.minSpeed = ReadFloatIn(o, "minSpeed", d.minSpeed, 0.0f, 1000.0f, here);
+        ForEachEntry(o, "surfaces", here, false, [&](const json& e, const ContentPath& item) {
+            SurfaceDust entry;
+            entry.surfaceType = ReadSurfaceType(e, item);
+            for (const SurfaceDust& earlier : d.surfaces)
+                if (earlier.surfaceType == entry.surfaceType)
+                    item.Field("surfaceType").Fail(std::string("a second entry for ") + SurfaceTypeName(entry.surfaceType) + " would never be used");
+            entry.color = ReadColor(e, "color", entry.color, item);
+            entry.amount = ReadFloatIn(e, "amount", entry.amount, 0.0f, 1.0f, item);
+            entry.debrisPrefab = ReadPrefabName(e, "debrisPrefab", prefabs, false, item);
+            d.surfaces.push_back(std::move(entry));
+        });
+    }
+    if (root.contains("surfaceAudio")) {
+        const ContentPath here = at.Field("surfaceAudio");
+        const json& o = RequireObject(root["surfaceAudio"], here);
+        GroundFeedbackContent::Audio& a = content.audio;
+        a.enabled = ReadBool(o, "enabled", a.enabled, here);
+        a.fullVolumeSpeed = ReadFloatIn(o, "fullVolumeSpeed", a.fullVolumeSpeed, 0.01f, 1000.0f, here);
+        a.minSpeed = ReadFloatIn(o, "minSpeed", a.minSpeed, 0.0f, 1000.0f, here);
+        a.fadeSpeed = ReadFloatIn(o, "fadeSpeed", a.fadeSpeed, 0.0f, 1000.0f, here);
+        a.airFadeSpeed = ReadFloatIn(o, "airFadeSpeed", a.airFadeSpeed, 0.0f, 1000.0f, here);
+        a.minPitch = ReadFloatIn(o, "minPitch", a.minPitch, 0.0625f, 16.0f, here);
+        a.maxPitch = ReadFloatIn(o, "maxPitch", a.maxPitch, 0.0625f, 16.0f, here);
+    }
+    if (root.contains("terrainTracks")) {
+        const ContentPath here = at.Field("terrainTracks");
+        const json& o = RequireObject(root["terrainTracks"], here);
+        GroundFeedbackContent::Tracks& t = content.tracks;
+        t.enabled = ReadBool(o, "enabled", t.enabled, here);
+        t.width = ReadFloatIn(o, "width", t.width, 0.01f, 100.0f, here);
+        t.softness = ReadFloatIn(o, "softness", t.softness, 0.0f, 1.0f, here);
+        t.windowSize = ReadFloatIn(o, "windowSize", t.windowSize, 1.0f, 10000.0f, here);
+        t.resolution = ReadIntIn(o, "resolution", t.resolution, 1, 8192, here);
+        t.windowBack = ReadFloatIn(o, "windowBack", t.windowBack, 0.0f, 10000.0f, here);
+        t.windowStep = ReadFloatIn(o, "windowStep", t.windowStep, 0.01f, 10000.0f, here);
+        t.edgeFade = ReadFloatIn(o, "edgeFade", t.edgeFade, 0.01f, 10000.0f, here);
+    }
+    return content;
+}
+
 std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir, const std::string& file, const PrefabRegistry& prefabs,
                                                    const SurfaceContent& surfaces)
 {

@@ -4,8 +4,10 @@
 // Platform::ContentError naming the file and the field.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/CourseFile.h"
+#include "game/player/GroundDustBehavior.h"
 
 namespace Kestova {
 
@@ -21,7 +23,41 @@ struct SurfaceContent {
     std::shared_ptr<SurfaceDatabase> database; // maps those layers to surface kinds
 };
 
+// The player's ground feedback, from the same file: "groundDust" (the dust effect, its per-surface
+// colour, amount and debris), "surfaceAudio" (the rolling loop's volume and pitch) and
+// "terrainTracks" (the track mask). Each section and each field is optional.
+struct GroundFeedbackContent {
+    struct Dust {
+        Platform::Prefab dustPrefab;
+        std::vector<SurfaceDust> surfaces;
+        float size = 1.0f;
+        float fullDustSpeed = 45.0f;
+        float minSpeed = 1.0f;
+    } dust;
+    struct Audio {
+        bool enabled = true;
+        float fullVolumeSpeed = 25.0f;
+        float minSpeed = 1.0f;
+        float fadeSpeed = 4.0f;
+        float airFadeSpeed = 1.0f;
+        float minPitch = 1.0f;
+        float maxPitch = 1.0f;
+    } audio;
+    struct Tracks {
+        bool enabled = true;
+        float width = 0.8f;
+        float softness = 0.6f;
+        float windowSize = 64.0f;
+        int resolution = 1024;
+        float windowBack = 48.0f;
+        float windowStep = 4.0f;
+        float edgeFade = 4.0f;
+    } tracks;
+};
+
 SurfaceContent LoadSurfaces(const std::string& contentDir);
+// The effects' templates are looked up in `prefabs`.
+GroundFeedbackContent LoadGroundFeedback(const std::string& contentDir, const PrefabRegistry& prefabs);
 // `surfaces` is the database the car's "surfaceDatabase" field must name (SURFACES_FILE).
 std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir, const std::string& file, const PrefabRegistry& prefabs,
                                                    const SurfaceContent& surfaces);

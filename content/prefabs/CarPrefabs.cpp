@@ -4,13 +4,19 @@
 #include "content/prefabs/GamePrefabs.h"
 #include "content/prefabs/ModelParts.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "content/VehicleContent.h"
 #include "game/flow/GameConsts.h"
 #include "game/launch/RopePointBehavior.h"
 #include "game/player/CarVehicleData.h"
 #include "game/player/CarVisualBehavior.h"
+#include "game/player/GroundDustBehavior.h"
+#include "game/player/PlayerTrackSource.h"
+#include "game/player/SurfaceAudioController.h"
 #include "game/player/PlayerCameraTarget.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerVisualRig.h"
+#include "game/world/TerrainTrackBehavior.h"
+#include "game/world/TrackBrushShader.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -146,7 +152,45 @@ void BuildRider(GameObject& rider)
     AddMeshPart("Helmet", t, MeshBuilder::Sphere(0.16f), SharedMaterial("Rider Helmet", {0.95f, 0.95f, 0.95f, 1.0f}), {0.0f, 0.78f, 0.0f});
 }
 
-void BuildCar(GameObject& root, const std::shared_ptr<CarVehicleData>& car, const Prefab& model, const Prefab& rider)
+// Dust, rolling sound and terrain tracks: on the player, whatever it drives.
+void AddGroundFeedback(GameObject& root, const std::shared_ptr<CarVehicleData>& car, const GroundFeedbackContent& ground)
+{
+    const std::shared_ptr<SurfaceDatabase> database = car ? car->surfaceDatabase : nullptr;
+    auto* dust = root.AddComponent<GroundDustBehavior>();
+    dust->surfaceDatabase = database;
+    dust->dustPrefab = ground.dust.dustPrefab;
+    dust->surfaces = ground.dust.surfaces;
+    dust->size = ground.dust.size;
+    dust->fullDustSpeed = ground.dust.fullDustSpeed;
+    dust->minSpeed = ground.dust.minSpeed;
+
+    if (ground.audio.enabled) {
+        auto* audio = root.AddComponent<SurfaceAudioController>();
+        audio->surfaceDatabase = database;
+        audio->fullVolumeSpeed = ground.audio.fullVolumeSpeed;
+        audio->minSpeed = ground.audio.minSpeed;
+        audio->fadeSpeed = ground.audio.fadeSpeed;
+        audio->airFadeSpeed = ground.audio.airFadeSpeed;
+        audio->minPitch = ground.audio.minPitch;
+        audio->maxPitch = ground.audio.maxPitch;
+    }
+
+    if (ground.tracks.enabled) {
+        root.AddComponent<PlayerTrackSource>();
+        auto* tracks = root.AddComponent<TerrainTrackBehavior>();
+        tracks->brushShader = TrackBrushShader();
+        tracks->width = ground.tracks.width;
+        tracks->softness = ground.tracks.softness;
+        tracks->windowSize = ground.tracks.windowSize;
+        tracks->resolution = ground.tracks.resolution;
+        tracks->windowBack = ground.tracks.windowBack;
+        tracks->windowStep = ground.tracks.windowStep;
+        tracks->edgeFade = ground.tracks.edgeFade;
+    }
+}
+
+void BuildCar(GameObject& root, const std::shared_ptr<CarVehicleData>& car, const Prefab& model, const Prefab& rider,
+              const GroundFeedbackContent* ground)
 {
     auto* body = root.AddComponent<Rigidbody>();
     body->SetMass(car ? car->settings.mass : 1200.0f);
@@ -186,6 +230,8 @@ void BuildCar(GameObject& root, const std::shared_ptr<CarVehicleData>& car, cons
     player->defaultVehicle = car;
     player->bodyCollider = box;
     player->characterVisual = riderObject ? &riderObject->transform() : nullptr;
+    if (ground)
+        AddGroundFeedback(root, car, *ground);
     SetLayerRecursively(root, GameConsts::PlayerLayer);
 }
 
@@ -198,11 +244,11 @@ void RegisterCarModelPrefabs(PrefabRegistry& registry)
     registry.Add({"Rider", &BuildRider});
 }
 
-void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car)
+void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car, std::shared_ptr<const GroundFeedbackContent> ground)
 {
     const Prefab model = car && car->visualPrefab ? car->visualPrefab : registry.Find("CarModel");
     const Prefab rider = registry.Find("Rider");
-    registry.Add({"Car", [car, model, rider](GameObject& root) { BuildCar(root, car, model, rider); }}, PrefabKind::Player);
+    registry.Add({"Car", [car, model, rider, ground](GameObject& root) { BuildCar(root, car, model, rider, ground.get()); }}, PrefabKind::Player);
 }
 
 } // namespace Kestova

@@ -6,7 +6,8 @@ namespace Kestova {
 
 // Defined beside their builders.
 void RegisterCarModelPrefabs(PrefabRegistry& registry);
-void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car);
+void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car, std::shared_ptr<const GroundFeedbackContent> ground);
+void RegisterGroundEffectPrefabs(PrefabRegistry& registry);
 void RegisterLauncherModelPrefabs(PrefabRegistry& registry);
 void RegisterLauncherPrefabs(PrefabRegistry& registry);
 void RegisterCourseModelPrefabs(PrefabRegistry& registry);
@@ -19,11 +20,12 @@ void RegisterModelPrefabs(PrefabRegistry& registry)
     RegisterLauncherModelPrefabs(registry);
     RegisterCourseModelPrefabs(registry);
     RegisterWorldPrefabs(registry);
+    RegisterGroundEffectPrefabs(registry);
 }
 
-void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car)
+void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car, std::shared_ptr<const GroundFeedbackContent> ground)
 {
-    RegisterCarPrefab(registry, std::move(car));
+    RegisterCarPrefab(registry, std::move(car), std::move(ground));
     RegisterLauncherPrefabs(registry);
     RegisterCoursePrefabs(registry);
 }

@@ -4,7 +4,8 @@
 // Models (RegisterModelPrefabs), which data files name as visuals:
 //   "CarModel", "CarModel_Sport", "CarModel_Rally", "CarModel_Monster" (car_efficiency stages),
 //   "SlingshotVisual", "SlingshotVisual_Steel", "SlingshotVisual_Gold" (car_launcher_power stages),
-//   "Rider", and the decorative "Rock" and "Tree";
+//   "Rider", the decorative "Rock" and "Tree", and the ground effects "Ground Dust", "Snow Spray",
+//   "Sand Spray" and "Grass Clippings";
 //   the course objects "Coin", "Gem", "Ring", "BoostRamp", "JumpRamp", "AcceleratorPlatform",
 //   "Water", "Chasm", "Crate", "Fence", "SolidWall", "FinishWall" (WorldPrefabs.cpp).
 // Game objects (RegisterGamePrefabs), once the car's data is loaded:
@@ -15,8 +16,11 @@ namespace Kestova {
 
 class CarVehicleData;
 class PrefabRegistry;
+struct GroundFeedbackContent;
 
 void RegisterModelPrefabs(PrefabRegistry& registry);
-void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car);
+// `ground`: the player's dust, rolling sound and terrain tracks (none: the player has none).
+void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car,
+                         std::shared_ptr<const GroundFeedbackContent> ground = nullptr);
 
 } // namespace Kestova

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ContentReaders.h"
 #include "content/ui/Widgets.h"
 #include "devtools/DevPanelInitModule.h"
 #include "devtools/DevPanelSettings.h"
@@ -62,10 +63,9 @@ void RegisterDevPanelModule(ModuleFactory& factory, const std::string& contentDi
         const std::string file = ReadString(settings, "settings", "", at);
         if (file.empty())
             return module; // the module reports the missing settings when it starts
-        const std::string display = "content/" + file;
-        const nlohmann::json root = ReadContentJson(contentDir + "/" + file, display);
-        const ContentPath fileAt(display);
-        RequireObject(root, fileAt);
+        const ContentTable table = ReadContentTable(contentDir, file);
+        const nlohmann::json& root = table.root;
+        const ContentPath& fileAt = table.at;
         auto asset = std::make_shared<DevPanelSettings>();
         asset->isEnabled = ReadBool(root, "isEnabled", asset->isEnabled, fileAt);
         module->settings = asset;

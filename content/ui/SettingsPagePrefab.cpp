@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ContentReaders.h"
 #include "content/ui/Widgets.h"
 #include "platform/assets/ContentFile.h"
 #include "platform/core/GameObject.h"
@@ -66,10 +67,9 @@ void CheckLink(const nlohmann::json& root, const std::string& key, std::string& 
 
 LinkSettings LoadLinkSettings(const std::string& contentDir)
 {
-    const std::string display = std::string("content/") + LINKS_FILE;
-    const nlohmann::json root = ReadContentJson(contentDir + "/" + LINKS_FILE, display);
-    const ContentPath at(display);
-    RequireObject(root, at);
+    const ContentTable table = ReadContentTable(contentDir, LINKS_FILE);
+    const nlohmann::json& root = table.root;
+    const ContentPath& at = table.at;
     LinkSettings links;
     CheckLink(root, "privacyPolicyUrl", links.privacyPolicyUrl, at);
     CheckLink(root, "termsOfUseUrl", links.termsOfUseUrl, at);

@@ -1,13 +1,3 @@
 #pragma once
-#include "platform/math/MathTypes.h"
-
-namespace Kestova {
-
-// One point where a track mark is drawn under the vehicle.
-struct TrackContact {
-    Platform::Vector3 Point{0.0f};
-    bool IsOnTerrain = false; // the mark goes into the terrain's track map
-    float Width = 0.0f;       // m
-};
-
-} // namespace Kestova
+// The track contact belongs to the level world (the terrain tracks draw it); vehicles fill it.
+#include "game/world/TrackContact.h"

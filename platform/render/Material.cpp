@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/Shader.h"
+
 namespace Platform {
 
 Material::Material() : Material(std::string()) {}
@@ -7,6 +9,13 @@ Material::Material() : Material(std::string()) {}
 Material::Material(std::string materialName) : name(std::move(materialName))
 {
     properties.SetColor(MainColor, Color{});
+}
+
+Material::Material(std::shared_ptr<const Shader> shaderProgram) : Material(shaderProgram ? shaderProgram->name : std::string())
+{
+    if (shaderProgram)
+        shader = shaderProgram->name;
+    program = std::move(shaderProgram);
 }
 
 Color Material::GetColor(std::string_view property) const

@@ -15,6 +15,7 @@ void Mesh::Clear()
     normals.clear();
     uv.clear();
     colors.clear();
+    uv2.clear();
     triangles.clear();
     bounds = {};
 }

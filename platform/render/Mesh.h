@@ -16,9 +16,10 @@ public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
-    std::vector<Vector2> uv;
     // Optional per-vertex colours, multiplied with the material's; empty draws white.
     std::vector<Color> colors;
+    std::vector<Vector2> uv;  // texture channel 0
+    std::vector<Vector2> uv2; // texture channel 1 (empty when unused)
     std::vector<int> triangles;
     Bounds bounds;
 

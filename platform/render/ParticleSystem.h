@@ -25,6 +25,10 @@ public:
     float startLifetime = 1.0f;   // s
     float startSpeed = 5.0f;      // world units / s, for a drawing backend
     float startSize = 1.0f;       // world units
+    // Scales startSize for a drawing backend (an effect scaled as a whole keeps its authored size).
+    float startSizeMultiplier = 1.0f;
+    // Scale of the emitter's shape (the volume particles start in), in the effect's local axes.
+    Vector3 shapeScale{1.0f};
     Color startColor;
     int maxParticles = 1000;
 
@@ -41,6 +45,8 @@ public:
     int particleCount() const { return static_cast<int>(lives.size()); }
     // Remaining life of each live particle (s), for a drawing backend that places them.
     std::span<const float> Lives() const { return lives; }
+    // The size a new particle starts with: startSize x startSizeMultiplier.
+    float EffectiveStartSize() const { return startSize * startSizeMultiplier; }
     // Seconds since the last Play.
     float playTime() const { return elapsed; }
 

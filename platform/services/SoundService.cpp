@@ -76,6 +76,33 @@ void SoundHandle::SetPitch(float pitch)
         sink->LoopChanged(state->id, state->record.volume, state->record.pitch);
 }
 
+void SoundHandle::SetPosition(Vector3 position)
+{
+    auto state = loop.lock();
+    if (!state)
+        return;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        Debug::LogWarning("Looping sound '" + state->record.clip + "': the position must be finite; left unchanged.");
+        return;
+    }
+    state->record.placed = true;
+    state->record.position = position;
+    if (sink)
+        sink->LoopMoved(state->id, position);
+}
+
+bool SoundHandle::IsPlaced() const
+{
+    auto state = loop.lock();
+    return state && state->record.placed;
+}
+
+Vector3 SoundHandle::Position() const
+{
+    auto state = loop.lock();
+    return state ? state->record.position : Vector3(0.0f);
+}
+
 float SoundHandle::Volume() const
 {
     auto state = loop.lock();
@@ -145,6 +172,23 @@ SoundHandle SoundService::PlayLoop(std::string_view clip, float volume, float pi
         return {};
     auto loop = std::make_shared<SoundHandle::Loop>(
         SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true}, instance, ++lastLoopId});
+    instance->played.Add(loop->record);
+    instance->loops.push_back(loop);
+    if (sink)
+        sink->LoopStarted(loop->id, loop->record);
+    return SoundHandle(loop);
+}
+
+SoundHandle SoundService::PlayLoopAt(std::string_view clip, Vector3 position, float volume, float pitch)
+{
+    if (!instance || !CheckSound("PlayLoopAt", clip, volume, pitch))
+        return {};
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        Debug::LogWarning("PlayLoopAt '" + std::string(clip) + "': the position must be finite; nothing played.");
+        return {};
+    }
+    auto loop = std::make_shared<SoundHandle::Loop>(
+        SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true, true, position}, instance, ++lastLoopId});
     instance->played.Add(loop->record);
     instance->loops.push_back(loop);
     if (sink)

@@ -22,6 +22,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Event.h"
+#include "platform/math/MathTypes.h"
 #include "platform/services/MusicSource.h"
 #include "platform/services/RecordLog.h"
 
@@ -36,6 +37,8 @@ struct SoundRecord {
     float volume = 1.0f; // 0..1
     float pitch = 1.0f;
     bool looping = false;
+    bool placed = false;          // heard from `position` (a placed loop), else unplaced
+    Vector3 position{0.0f};       // world position while placed
     friend bool operator==(const SoundRecord&, const SoundRecord&) = default;
 };
 
@@ -66,6 +69,9 @@ public:
     virtual void LoopStarted(std::uint64_t loop, const SoundRecord& sound) = 0;
     virtual void LoopChanged(std::uint64_t loop, float volume, float pitch) = 0;
     virtual void LoopStopped(std::uint64_t loop) = 0;
+    // A placed loop moved (its start already carries the first position). A sink that places
+    // voices overrides it; the others hear the loop unplaced.
+    virtual void LoopMoved(std::uint64_t /*loop*/, Vector3 /*position*/) {}
     // Every music source that plays now (a fade-out included), in creation order: after each
     // step of the fades, and when the sink is attached or a service comes or goes.
     virtual void MusicChanged(const std::vector<MusicVoice>& playing) = 0;
@@ -83,8 +89,12 @@ public:
     void Stop();
     void SetVolume(float volume); // clamped to 0..1
     void SetPitch(float pitch);
+    // Places the loop at a world position (a loop started unplaced becomes placed).
+    void SetPosition(Vector3 position);
     float Volume() const;
     float Pitch() const;
+    bool IsPlaced() const;
+    Vector3 Position() const; // zero when unplaced
     std::string Clip() const;
 
 private:
@@ -108,6 +118,8 @@ public:
 
     static void PlaySound(std::string_view clip, float volume = 1.0f, float pitch = 1.0f);
     static SoundHandle PlayLoop(std::string_view clip, float volume = 1.0f, float pitch = 1.0f);
+    // A loop heard from a world position; move it with SoundHandle::SetPosition.
+    static SoundHandle PlayLoopAt(std::string_view clip, Vector3 position, float volume = 1.0f, float pitch = 1.0f);
 
     // On the active music source. The clip already playing there is left alone, unless it is
     // fading out, in which case it fades back in. fadeSeconds 0 switches at once.
