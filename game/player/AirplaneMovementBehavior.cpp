@@ -206,7 +206,7 @@ void AirplaneMovementBehavior::TickMovement(IVehicleHost& character)
         v = turn * v;
         V = F;
     }
-    body->SetRotation(rotation);
+    body->MoveRotation(rotation);
 
     // 18-19: direction and lift.
     nose = Nose(rotation, pitch);

@@ -23,7 +23,7 @@ void PlaneMovementBehavior::TickMovement(IVehicleHost& character)
     currentPitch = std::clamp(currentPitch + dt * pitchSpeed * (invertPitch ? y : -y), -maxPitchAngle, maxPitchAngle);
     const float yaw = QM::EulerAngles(body->rotation()).y;
     const Platform::Quaternion rotation = QM::Euler(currentPitch, yaw, 0.0f);
-    body->SetRotation(rotation);
+    body->MoveRotation(rotation);
     body->SetAngularVelocity(Platform::Vector3(0.0f));
     body->SetVelocity(rotation * Platform::Vector3(0.0f, 0.0f, 1.0f) * glm::length(body->velocity()));
 }

@@ -78,7 +78,7 @@ void WheelMovementBehavior::Yaw(IVehicleHost& character, float degrees)
 {
     Platform::Rigidbody* body = character.GetRigidbody();
     const float yaw = QM::EulerAngles(body->rotation()).y + degrees;
-    body->SetRotation(QM::Euler(0.0f, yaw, 0.0f));
+    body->MoveRotation(QM::Euler(0.0f, yaw, 0.0f));
     body->SetAngularVelocity(Vector3(0.0f));
 }
 
