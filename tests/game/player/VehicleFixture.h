@@ -14,6 +14,7 @@
 #include "game/player/PlaneWreckBehavior.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/QuaternionMath.h"
+#include "platform/physics/PhysicsMaterial.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -54,7 +55,8 @@ protected:
     Platform::Animator* riderAnimator = nullptr;
     std::vector<std::string> riderStates;
 
-    Kestova::PlayerController* Spawn(std::shared_ptr<Kestova::VehicleData> data)
+    // `bodyMaterial` goes on the capsule (and from it on the ground sphere).
+    Kestova::PlayerController* Spawn(std::shared_ptr<Kestova::VehicleData> data, std::shared_ptr<Platform::PhysicsMaterial> bodyMaterial = nullptr)
     {
         Platform::Prefab prefab{"Player", [&](Platform::GameObject& root) {
                                     root.SetLayer(10);
@@ -64,6 +66,8 @@ protected:
                                     capsule->SetRadius(0.4f);
                                     capsule->SetHeight(1.6f);
                                     capsule->SetCenter({0.0f, 0.8f, 0.0f});
+                                    if (bodyMaterial)
+                                        capsule->SetSharedMaterial(bodyMaterial);
                                     rig = root.AddComponent<Kestova::PlayerVisualRig>();
                                     root.AddComponent<Kestova::PlayerCameraTarget>();
                                     eject = root.AddComponent<Kestova::CharacterEjectBehavior>();
