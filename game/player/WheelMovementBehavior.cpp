@@ -176,7 +176,10 @@ void WheelMovementBehavior::StepVisual(IVehicleHost& character, float dt)
             fallAngle += fallVelocity * dt;
             if (fallAngle >= FallenAngle) {
                 fallAngle = FallenAngle;
-                if (fallVelocity > MinFallBounceSpeed) {
+                // A rebound that this frame's pull alone would cancel never leaves the ground:
+                // without this, a slow rebound came back above 20 degrees/s every frame and the
+                // wheel never settled.
+                if (fallVelocity > MinFallBounceSpeed && settings.fallBounce * fallVelocity > settings.fallAcceleration * dt) {
                     fallVelocity = -settings.fallBounce * fallVelocity;
                 } else {
                     fallVelocity = 0.0f;
