@@ -34,6 +34,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     content->surfaces = LoadSurfaces(contentDir);
     content->car = LoadCarVehicleData(contentDir, CAR_FILE, *content->prefabs, content->surfaces);
     RegisterGamePrefabs(*content->prefabs, content->car);
+    content->vehicles = LoadVehicles(contentDir, *content->prefabs);
+    RegisterVehiclePrefabs(*content->prefabs, content->vehicles);
     const PrefabResolver resolver = content->prefabs->Resolver();
 
     ModuleFactory modules;

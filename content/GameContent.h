@@ -41,6 +41,7 @@ public:
     std::shared_ptr<PrefabRegistry> prefabs; // content/prefabs
     SurfaceContent surfaces;  // content/data/Surfaces.json
     std::shared_ptr<CarVehicleData> car; // content/data/Car.json
+    VehicleTable vehicles;    // content/data/Sled.json, Airplane.json, SimplePlane.json, Wheel.json
     UpgradeCatalogue upgrades; // content/data/Upgrades.json
     LevelSetupTable setups;    // content/data/LevelSetups.json
     CharacterTable characters; // content/data/Characters.json

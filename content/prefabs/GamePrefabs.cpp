@@ -10,6 +10,7 @@ void RegisterCarPrefab(PrefabRegistry& registry, std::shared_ptr<CarVehicleData>
 void RegisterLauncherModelPrefabs(PrefabRegistry& registry);
 void RegisterLauncherPrefabs(PrefabRegistry& registry);
 void RegisterCourseModelPrefabs(PrefabRegistry& registry);
+void RegisterVehicleModelPrefabs(PrefabRegistry& registry);
 void RegisterCoursePrefabs(PrefabRegistry& registry);
 
 void RegisterModelPrefabs(PrefabRegistry& registry)
@@ -17,6 +18,7 @@ void RegisterModelPrefabs(PrefabRegistry& registry)
     RegisterCarModelPrefabs(registry);
     RegisterLauncherModelPrefabs(registry);
     RegisterCourseModelPrefabs(registry);
+    RegisterVehicleModelPrefabs(registry);
 }
 
 void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car)

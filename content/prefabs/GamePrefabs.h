@@ -4,7 +4,8 @@
 // Models (RegisterModelPrefabs), which data files name as visuals:
 //   "CarModel", "CarModel_Sport", "CarModel_Rally", "CarModel_Monster" (car_efficiency stages),
 //   "SlingshotVisual", "SlingshotVisual_Steel", "SlingshotVisual_Gold" (car_launcher_power stages),
-//   "Rider", and the decorative "Rock" and "Tree".
+//   "Rider", and the decorative "Rock" and "Tree";
+//   "RiderAnimated", "SledModel", "AirplaneModel", "AirplaneModel_Red", "PlaneModel", "WheelModel".
 // Game objects (RegisterGamePrefabs), once the car's data is loaded:
 //   "Car" (the player on layer 10), "Slingshot", "TimingLauncher", "RecordWall", "Flag".
 #include <memory>
@@ -13,8 +14,11 @@ namespace Kestova {
 
 class CarVehicleData;
 class PrefabRegistry;
+struct VehicleTable;
 
 void RegisterModelPrefabs(PrefabRegistry& registry);
 void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car);
+// The players "Sled", "Airplane", "SimplePlane" and "Wheel", once their data is loaded.
+void RegisterVehiclePrefabs(PrefabRegistry& registry, const VehicleTable& vehicles);
 
 } // namespace Kestova
