@@ -7,6 +7,7 @@
 #include <execinfo.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -15,6 +16,8 @@
 #include <new>
 
 #include "content/GameContent.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelsDatabase.h"
 #include "game/flow/GameController.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/Behaviour.h"
@@ -151,10 +154,21 @@ template <class F> bool TickUntil(Engine& engine, double limit, F&& done)
     return done();
 }
 
-void BM_RunLevel1(benchmark::State& state)
+// Runs the level named `levelId` (the first level when empty) from a fresh start: the level is
+// moved to the front of the list, where a fresh save begins.
+void RunLevel(benchmark::State& state, const char* levelId)
 {
     Kestova::NetworkCheck::SetOffline(true);
     auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    if (levelId && *levelId) {
+        auto& levels = content->levels.database->levels;
+        const auto it = std::find_if(levels.begin(), levels.end(), [levelId](const auto& level) { return level && level->id == levelId; });
+        if (it == levels.end()) {
+            state.SkipWithError("no such level");
+            return;
+        }
+        std::iter_swap(levels.begin(), it);
+    }
     double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0;
     long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
     for (auto _ : state) {
@@ -240,7 +254,18 @@ void BM_RunLevel1(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+void BM_RunLevel1(benchmark::State& state) { RunLevel(state, ""); }
 BENCHMARK(BM_RunLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each vehicle on its own course.
+void BM_RunSled(benchmark::State& state) { RunLevel(state, "Level_03_Sled"); }
+void BM_RunAirplane(benchmark::State& state) { RunLevel(state, "Level_04_Airplane"); }
+void BM_RunSimplePlane(benchmark::State& state) { RunLevel(state, "Level_05_Plane"); }
+void BM_RunWheel(benchmark::State& state) { RunLevel(state, "Level_06_Wheel"); }
+BENCHMARK(BM_RunSled)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunAirplane)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunSimplePlane)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunWheel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
