@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/UiDriver.h"
+#include "app/VehiclePilot.h"
 #include "economy/CurrencyController.h"
 #include "economy/upgrades/BaseUpgrade.h"
 #include "game/flow/GameController.h"
@@ -302,7 +303,7 @@ bool Autoplayer::Steer()
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
             radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);
         // A finger that stays put sends no moves; under half a pixel is staying put.
-        const Vector2 to = *stickCentre + Vector2{want * radius, 0.0f};
+        const Vector2 to = *stickCentre + VehiclePilot::Stick(*player, want) * radius;
         if (glm::distance(to, fingerAt) >= 0.5f) {
             driver.MoveNow(finger, to);
             fingerAt = to;

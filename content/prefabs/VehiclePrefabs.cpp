@@ -174,7 +174,11 @@ void BuildVehiclePlayer(GameObject& root, std::shared_ptr<VehicleData> data, con
     auto* capsule = root.AddComponent<CapsuleCollider>();
     capsule->SetRadius(shape.radius);
     capsule->SetDirection(1);
-    if (!shape.slides)
+    // The wheel rolls and the flyers glide on their own rules: their contact does not brake. The
+    // sled slides on waxed runners; what the snow would still take, the upgrade gives back.
+    if (shape.slides)
+        capsule->SetSharedMaterial(PhysicsMaterial::Make("Sled Runners", 0.06f, 0.08f, 0.0f, PhysicMaterialCombine::Minimum));
+    else
         capsule->SetSharedMaterial(PhysicsMaterial::Make("Vehicle Skid", 0.0f, 0.0f, 0.0f, PhysicMaterialCombine::Minimum));
 
     Transform* anchor = AddPoint("Visual Anchor", root.transform(), {});
