@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "game/player/AirplaneMovementBehavior.h"
+#include "game/player/CharacterMovementBehavior.h"
 #include "game/player/PlaneMovementBehavior.h"
 #include "game/player/PlayerController.h"
+#include "game/player/WheelMovementBehavior.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Kestova::VehiclePilot {
@@ -27,11 +29,16 @@ Platform::Vector2 Stick(const PlayerController& player, float steer)
         return {steer * 0.5f, pull};
     }
     if (dynamic_cast<const PlaneMovementBehavior*>(player.ActiveBehavior())) {
-        // Nose up (stick up) when diving fast, down when climbing slow: a long shallow glide.
-        const float climb = speed > 0.1f ? v.y / speed : 0.0f;
-        const float wantClimb = speed > 20.0f ? -0.05f : -0.2f;
-        return {steer * 0.5f, std::clamp((wantClimb - climb) * 4.0f, -1.0f, 1.0f)};
+        // The simple plane keeps its speed along the nose: a person leaves the launch angle be
+        // and only steers.
+        return {steer * 0.5f, 0.0f};
     }
+    // The sled's carve and the wheel's lean answer a small stick; a full one swings them across
+    // the course and the course brake eats the speed.
+    if (dynamic_cast<const CharacterMovementBehavior*>(player.ActiveBehavior()))
+        return {steer * 0.3f, 0.0f};
+    if (dynamic_cast<const WheelMovementBehavior*>(player.ActiveBehavior()))
+        return {steer * 0.6f, 0.0f};
     return {steer, 0.0f};
 }
 
