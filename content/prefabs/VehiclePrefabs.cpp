@@ -177,7 +177,7 @@ void BuildVehiclePlayer(GameObject& root, std::shared_ptr<VehicleData> data, con
     // The wheel rolls and the flyers glide on their own rules: their contact does not brake. The
     // sled slides on waxed runners; what the snow would still take, the upgrade gives back.
     if (shape.slides)
-        capsule->SetSharedMaterial(PhysicsMaterial::Make("Sled Runners", 0.06f, 0.08f, 0.0f, PhysicMaterialCombine::Minimum));
+        capsule->SetSharedMaterial(PhysicsMaterial::Make("Sled Runners", 0.11f, 0.13f, 0.0f, PhysicMaterialCombine::Minimum));
     else
         capsule->SetSharedMaterial(PhysicsMaterial::Make("Vehicle Skid", 0.0f, 0.0f, 0.0f, PhysicMaterialCombine::Minimum));
 
