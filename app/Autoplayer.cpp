@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/UiDriver.h"
+#include "app/VehiclePilot.h"
 #include "economy/CurrencyController.h"
 #include "economy/upgrades/BaseUpgrade.h"
 #include "game/flow/GameController.h"
@@ -30,6 +31,7 @@
 #include "ui/pages/UIGame.h"
 #include "ui/pages/UILaunch.h"
 #include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIProgression.h"
 #include "ui/pages/UIRunResult.h"
 #include "ui/pages/UIStartScreen.h"
 #include "ui/pages/UpgradeSlot.h"
@@ -41,6 +43,7 @@ using namespace Platform;
 namespace {
 
 constexpr const char* TapToStartPath = "UI/Start Screen/Safe Area/Tap To Start";
+constexpr const char* ProgressionBackPath = "UI/Progression/Safe Area/Back Button";
 constexpr const char* AimDragPath = "UI/Launch/Aim Drag Input";
 constexpr const char* TimingAimPath = "UI/Launch/Timing Aim Input";
 constexpr const char* MoveInputPath = "UI/Game/Move Input";
@@ -119,18 +122,35 @@ double Autoplayer::Uniform(double min, double max)
     return std::uniform_real_distribution<double>(min, max)(random);
 }
 
-bool Autoplayer::WaitForStartScreen(double limit)
+bool Autoplayer::StartScreenReady()
 {
     // The reward is in the wallet before its coins fly; the player still taps once they landed,
     // as a person does, which also keeps the pace (and so every seed's runs) as it was.
-    return driver.WaitUntil(limit, [&] {
-        GameController* game = GameController::Instance();
-        PlayerController* player = Player();
-        UIStartScreen* start = driver.FindPage<UIStartScreen>();
-        return game && game->IsRunnable() && game->IsLevelReady() && player && player->State() == CharacterState::Idle &&
-               driver.IsPageReady(start) && start->PendingCloudReward() == 0 && !IsAdShowing() &&
-               IsUsable(start->tapToStartButton.Get()) && IsUncovered(start->tapToStartButton->gameObject());
-    });
+    GameController* game = GameController::Instance();
+    PlayerController* player = Player();
+    UIStartScreen* start = driver.FindPage<UIStartScreen>();
+    return game && game->IsRunnable() && game->IsLevelReady() && player && player->State() == CharacterState::Idle &&
+           driver.IsPageReady(start) && start->PendingCloudReward() == 0 && !IsAdShowing() &&
+           IsUsable(start->tapToStartButton.Get()) && IsUncovered(start->tapToStartButton->gameObject());
+}
+
+bool Autoplayer::WaitForStartScreen(double limit)
+{
+    // A new level opens the progression road first; a player watches the unlock, then goes back.
+    const double until = driver.Now() + limit;
+    while (true) {
+        const bool ready = driver.WaitUntil(until - driver.Now(), [&] {
+            return StartScreenReady() || driver.IsPageReady(driver.FindPage<UIProgression>());
+        });
+        if (!ready)
+            return false;
+        if (StartScreenReady())
+            return true;
+        driver.WaitUntil(settings.progressionWatch, [&] { return StartScreenReady(); });
+        std::string problem;
+        if (driver.IsPageReady(driver.FindPage<UIProgression>()) && !driver.Press(ProgressionBackPath, problem))
+            return false;
+    }
 }
 
 bool Autoplayer::PlayAttempt(int number, std::string& error)
@@ -302,7 +322,7 @@ bool Autoplayer::Steer()
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
             radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);
         // A finger that stays put sends no moves; under half a pixel is staying put.
-        const Vector2 to = *stickCentre + Vector2{want * radius, 0.0f};
+        const Vector2 to = *stickCentre + VehiclePilot::Stick(*player, want) * radius;
         if (glm::distance(to, fingerAt) >= 0.5f) {
             driver.MoveNow(finger, to);
             fingerAt = to;

@@ -24,6 +24,7 @@ struct AutoplayerSettings {
     float steerFullMetres = 6.0f;      // m off the centre line that asks for a full stick
     float steerLookAhead = 0.8f;       // s of sideways drift counted in
     double startScreenLimit = 60.0;    // s of game time for each phase
+    double progressionWatch = 1.5;     // s the progression road is watched before going back
     double launchLimit = 10.0;
     double runLimit = 600.0;
     double resultLimit = 60.0;
@@ -38,6 +39,7 @@ public:
     bool PlayAttempt(int number, std::string& error);
     // Until the start screen is shown, not animating, its coins landed (a person's pace; the
     // reward is credited before they fly) and the player waits.
+    bool StartScreenReady();
     bool WaitForStartScreen(double limit);
 
     int Purchases() const { return purchases; }

@@ -13,12 +13,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "content/CourseFile.h"
 #include "content/GameContent.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelsDatabase.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RunPhase.h"
 #include "game/player/PlayerController.h"
@@ -306,5 +309,29 @@ void BM_RunDressedLevel1(benchmark::State& state)
 BENCHMARK(BM_RunDressedLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// Each vehicle on its own course: the level is moved to the front of the list, where a fresh save
+// begins.
+void RunVehicleLevel(benchmark::State& state, const char* levelId)
+{
+    Kestova::NetworkCheck::SetOffline(true);
+    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    auto& levels = content->levels.database->levels;
+    const auto it = std::find_if(levels.begin(), levels.end(), [levelId](const auto& level) { return level && level->id == levelId; });
+    if (it == levels.end()) {
+        state.SkipWithError("no such level");
+        return;
+    }
+    std::iter_swap(levels.begin(), it);
+    RunLevel(state, *content);
+}
+void BM_RunSled(benchmark::State& state) { RunVehicleLevel(state, "Level_03_Sled"); }
+void BM_RunAirplane(benchmark::State& state) { RunVehicleLevel(state, "Level_04_Airplane"); }
+void BM_RunSimplePlane(benchmark::State& state) { RunVehicleLevel(state, "Level_05_Plane"); }
+void BM_RunWheel(benchmark::State& state) { RunVehicleLevel(state, "Level_06_Wheel"); }
+BENCHMARK(BM_RunSled)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunAirplane)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunSimplePlane)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunWheel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

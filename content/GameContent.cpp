@@ -37,6 +37,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     content->car = LoadCarVehicleData(contentDir, CAR_FILE, *content->prefabs, content->surfaces);
     content->groundFeedback = std::make_shared<GroundFeedbackContent>(LoadGroundFeedback(contentDir, *content->prefabs));
     RegisterGamePrefabs(*content->prefabs, content->car, content->groundFeedback);
+    content->vehicles = LoadVehicles(contentDir, *content->prefabs);
+    RegisterVehiclePrefabs(*content->prefabs, content->vehicles);
     const PrefabResolver resolver = content->prefabs->Resolver();
 
     ModuleFactory modules;

@@ -44,6 +44,7 @@ public:
     SurfaceContent surfaces;  // content/data/Surfaces.json
     std::shared_ptr<CarVehicleData> car; // content/data/Car.json
     std::shared_ptr<GroundFeedbackContent> groundFeedback; // the player's dust, rolling sound, tracks (Surfaces.json)
+    VehicleTable vehicles;    // content/data/Sled.json, Airplane.json, SimplePlane.json, Wheel.json
     UpgradeCatalogue upgrades; // content/data/Upgrades.json
     LevelSetupTable setups;    // content/data/LevelSetups.json
     CharacterTable characters; // content/data/Characters.json

@@ -2,7 +2,11 @@
 
 #include "content/ContentReaders.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "game/player/AirplaneVehicleData.h"
 #include "game/player/CarVehicleData.h"
+#include "game/player/CharacterVehicleData.h"
+#include "game/player/PlaneVehicleData.h"
+#include "game/player/WheelVehicleData.h"
 #include "game/world/SurfaceDatabase.h"
 #include "platform/world/TerrainLayer.h"
 
@@ -210,6 +214,175 @@ std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir
         car->surfaces.push_back(s);
     });
     return car;
+}
+
+namespace {
+
+template <class S>
+struct SettingField {
+    const char* name;
+    float S::*field;
+    float min, max;
+};
+
+// Reads `key` as an object of the listed numbers; anything else in it is an error.
+template <class S, std::size_t N>
+void ReadSettings(const json& root, const char* key, S& settings, const SettingField<S> (&fields)[N], const ContentPath& at)
+{
+    if (!root.contains(key))
+        return;
+    const ContentPath here = at.Field(key);
+    const json& s = RequireObject(root[key], here);
+    for (const SettingField<S>& f : fields)
+        settings.*f.field = ReadFloatIn(s, f.name, settings.*f.field, f.min, f.max, here);
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        bool known = false;
+        for (const SettingField<S>& f : fields)
+            known = known || it.key() == f.name;
+        if (!known)
+            here.Field(it.key()).Fail(std::string("not a setting of ") + key);
+    }
+}
+
+void RejectUnknown(const json& root, std::initializer_list<const char*> keys, const ContentPath& at)
+{
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        bool known = false;
+        for (const char* k : keys)
+            known = known || it.key() == k;
+        if (!known)
+            at.Field(it.key()).Fail("not a vehicle field");
+    }
+}
+
+void ReadCommon(const json& root, VehicleData& data, const PrefabRegistry& prefabs, const ContentPath& at)
+{
+    data.visualPrefab = ReadPrefabName(root, "visualPrefab", prefabs, false, at);
+    data.canFly = ReadBool(root, "canFly", data.canFly, at);
+    data.hideCharacter = ReadBool(root, "hideCharacter", data.hideCharacter, at);
+}
+
+const SettingField<FlightSettings> kFlight[] = {
+    {"fullLiftSpeedRatio", &FlightSettings::fullLiftSpeedRatio, 1.01f, 100.0f},
+    {"pitchRate", &FlightSettings::pitchRate, 0.0f, 1000.0f},
+    {"stallControl", &FlightSettings::stallControl, 0.0f, 1.0f},
+    {"maxPitchAngle", &FlightSettings::maxPitchAngle, 0.0f, 89.0f},
+    {"hammerheadRate", &FlightSettings::hammerheadRate, 0.0f, 1000.0f},
+    {"stallDiveAngle", &FlightSettings::stallDiveAngle, -89.0f, 0.0f},
+    {"slowPitchLimit", &FlightSettings::slowPitchLimit, -89.0f, 89.0f},
+    {"fullPitchSpeedRatio", &FlightSettings::fullPitchSpeedRatio, 1.01f, 100.0f},
+    {"slowNoseDrop", &FlightSettings::slowNoseDrop, 0.0f, 1000.0f},
+    {"idleNoseDropRate", &FlightSettings::idleNoseDropRate, 0.0f, 1000.0f},
+    {"idleDiveAngle", &FlightSettings::idleDiveAngle, -89.0f, 0.0f},
+    {"idleFullDropSpeedRatio", &FlightSettings::idleFullDropSpeedRatio, 0.0f, 100.0f},
+    {"idleNoDropSpeedRatio", &FlightSettings::idleNoDropSpeedRatio, 0.0f, 100.0f},
+    {"idleCommitAngle", &FlightSettings::idleCommitAngle, -89.0f, 0.0f},
+    {"pullBrake", &FlightSettings::pullBrake, 0.0f, 1000.0f},
+    {"maxBankAngle", &FlightSettings::maxBankAngle, 0.01f, 89.0f},
+    {"bankTime", &FlightSettings::bankTime, 0.01f, 100.0f},
+    {"bankReturnTime", &FlightSettings::bankReturnTime, 0.01f, 100.0f},
+    {"maxTurnRate", &FlightSettings::maxTurnRate, 0.0f, 1000.0f},
+    {"fullTurnSpeed", &FlightSettings::fullTurnSpeed, 0.0f, 1000.0f},
+    {"minTurnSpeed", &FlightSettings::minTurnSpeed, 0.0f, 1000.0f},
+    {"slowBankShare", &FlightSettings::slowBankShare, 0.0f, 1.0f},
+    {"inducedDrag", &FlightSettings::inducedDrag, 0.0f, 100.0f},
+    {"weight", &FlightSettings::weight, 0.0f, 100.0f},
+    {"maxDiveAcceleration", &FlightSettings::maxDiveAcceleration, 0.01f, 1000.0f},
+    {"engineThrust", &FlightSettings::engineThrust, 0.0f, 1000.0f},
+    {"engineSpoolTime", &FlightSettings::engineSpoolTime, 0.0f, 100.0f},
+    {"propellerSpeed", &FlightSettings::propellerSpeed, 0.0f, 100000.0f},
+    {"windmillRate", &FlightSettings::windmillRate, 0.0f, 10000.0f},
+    {"groundFriction", &FlightSettings::groundFriction, 0.0f, 1000.0f},
+    {"maxLandingSinkSpeed", &FlightSettings::maxLandingSinkSpeed, 0.0f, 1000.0f},
+    {"crashImpactSpeed", &FlightSettings::crashImpactSpeed, 0.0f, 1000.0f},
+};
+
+const SettingField<SledFeelSettings> kSledFeel[] = {
+    {"steerResponse", &SledFeelSettings::steerResponse, 0.0f, 1000.0f},
+    {"fullSteerSpeed", &SledFeelSettings::fullSteerSpeed, 0.0f, 1000.0f},
+    {"maxTurnRate", &SledFeelSettings::maxTurnRate, 0.0f, 1000.0f},
+    {"maxSteerAngle", &SledFeelSettings::maxSteerAngle, 0.0f, 89.0f},
+    {"steerAngleRate", &SledFeelSettings::steerAngleRate, 0.0f, 10000.0f},
+    {"strafeDamping", &SledFeelSettings::strafeDamping, 0.0f, 1000.0f},
+    {"airStrafeMultiplier", &SledFeelSettings::airStrafeMultiplier, 0.0f, 10.0f},
+    {"cameraSteerFollow", &SledFeelSettings::cameraSteerFollow, 0.0f, 10.0f},
+    {"maxYawAngle", &SledFeelSettings::maxYawAngle, 0.0f, 89.0f},
+    {"yawSharpness", &SledFeelSettings::yawSharpness, 0.0f, 1000.0f},
+    {"maxLeanAngle", &SledFeelSettings::maxLeanAngle, 0.0f, 89.0f},
+    {"leanSharpness", &SledFeelSettings::leanSharpness, 0.0f, 1000.0f},
+    {"vehicleBankRatio", &SledFeelSettings::vehicleBankRatio, 0.0f, 10.0f},
+    {"groundAlignSharpness", &SledFeelSettings::groundAlignSharpness, 0.0f, 1000.0f},
+    {"airPitchRate", &SledFeelSettings::airPitchRate, 0.0f, 10000.0f},
+};
+
+const SettingField<WheelSettings> kWheel[] = {
+    {"radius", &WheelSettings::radius, 0.01f, 100.0f},
+    {"inertiaFactor", &WheelSettings::inertiaFactor, 0.0f, 10.0f},
+    {"airDrag", &WheelSettings::airDrag, 0.0f, 10.0f},
+    {"maxLeanAngle", &WheelSettings::maxLeanAngle, 0.01f, 89.0f},
+    {"leanResponse", &WheelSettings::leanResponse, 0.0f, 10000.0f},
+    {"maxTurnRate", &WheelSettings::maxTurnRate, 0.0f, 1000.0f},
+    {"fullTurnSpeed", &WheelSettings::fullTurnSpeed, 0.01f, 1000.0f},
+    {"minTurnSpeed", &WheelSettings::minTurnSpeed, 0.01f, 1000.0f},
+    {"bounciness", &WheelSettings::bounciness, 0.0f, 1.0f},
+    {"minBounceSpeed", &WheelSettings::minBounceSpeed, 0.0f, 1000.0f},
+    {"wobbleAngle", &WheelSettings::wobbleAngle, 0.0f, 89.0f},
+    {"wobbleFrequency", &WheelSettings::wobbleFrequency, 0.0f, 100.0f},
+    {"fallSpeedRatio", &WheelSettings::fallSpeedRatio, 0.0f, 1.0f},
+    {"fallAcceleration", &WheelSettings::fallAcceleration, 0.0f, 100000.0f},
+    {"fallBounce", &WheelSettings::fallBounce, 0.0f, 1.0f},
+    {"fallSettleTime", &WheelSettings::fallSettleTime, 0.0f, 100.0f},
+    {"fallLift", &WheelSettings::fallLift, 0.0f, 10.0f},
+    {"fallBrake", &WheelSettings::fallBrake, 0.0f, 1000.0f},
+};
+
+} // namespace
+
+VehicleTable LoadVehicles(const std::string& contentDir, const PrefabRegistry& prefabs)
+{
+    VehicleTable table;
+    {
+        const ContentTable file = ReadContentTable(contentDir, SLED_FILE);
+        RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "feel", "crashImpactSpeed"}, file.at);
+        auto sled = std::make_shared<CharacterVehicleData>();
+        ReadCommon(file.root, *sled, prefabs, file.at);
+        ReadSettings(file.root, "feel", sled->feel, kSledFeel, file.at);
+        sled->crashImpactSpeed = ReadFloatIn(file.root, "crashImpactSpeed", sled->crashImpactSpeed, -1.0f, 1000.0f, file.at);
+        table.sled = sled;
+    }
+    {
+        const ContentTable file = ReadContentTable(contentDir, AIRPLANE_FILE);
+        RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "settings", "drag", "stallSpeed", "liftResponse", "fuel"}, file.at);
+        auto plane = std::make_shared<AirplaneVehicleData>();
+        ReadCommon(file.root, *plane, prefabs, file.at);
+        ReadSettings(file.root, "settings", plane->settings, kFlight, file.at);
+        plane->drag = ReadFloatIn(file.root, "drag", plane->drag, 0.0f, 10.0f, file.at);
+        plane->stallSpeed = ReadFloatIn(file.root, "stallSpeed", plane->stallSpeed, 0.0f, 1000.0f, file.at);
+        plane->liftResponse = ReadFloatIn(file.root, "liftResponse", plane->liftResponse, 0.0f, 1000.0f, file.at);
+        plane->fuel = ReadFloatIn(file.root, "fuel", plane->fuel, 0.0f, 10000.0f, file.at);
+        table.airplane = plane;
+    }
+    {
+        const ContentTable file = ReadContentTable(contentDir, SIMPLE_PLANE_FILE);
+        RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "pitchSpeed", "maxPitchAngle", "invertPitch"}, file.at);
+        auto plane = std::make_shared<PlaneVehicleData>();
+        ReadCommon(file.root, *plane, prefabs, file.at);
+        plane->pitchSpeed = ReadFloatIn(file.root, "pitchSpeed", plane->pitchSpeed, 0.0f, 10000.0f, file.at);
+        plane->maxPitchAngle = ReadFloatIn(file.root, "maxPitchAngle", plane->maxPitchAngle, 0.0f, 89.0f, file.at);
+        plane->invertPitch = ReadBool(file.root, "invertPitch", plane->invertPitch, file.at);
+        table.plane = plane;
+    }
+    {
+        const ContentTable file = ReadContentTable(contentDir, WHEEL_FILE);
+        RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "settings", "rollingResistance", "minStableSpeed"}, file.at);
+        auto wheel = std::make_shared<WheelVehicleData>();
+        ReadCommon(file.root, *wheel, prefabs, file.at);
+        ReadSettings(file.root, "settings", wheel->settings, kWheel, file.at);
+        wheel->rollingResistance = ReadFloatIn(file.root, "rollingResistance", wheel->rollingResistance, 0.0f, 1000.0f, file.at);
+        wheel->minStableSpeed = ReadFloatIn(file.root, "minStableSpeed", wheel->minStableSpeed, 0.0f, 1000.0f, file.at);
+        table.wheel = wheel;
+    }
+    return table;
 }
 
 } // namespace Kestova

@@ -11,6 +11,7 @@ void RegisterGroundEffectPrefabs(PrefabRegistry& registry);
 void RegisterLauncherModelPrefabs(PrefabRegistry& registry);
 void RegisterLauncherPrefabs(PrefabRegistry& registry);
 void RegisterCourseModelPrefabs(PrefabRegistry& registry);
+void RegisterVehicleModelPrefabs(PrefabRegistry& registry);
 void RegisterCoursePrefabs(PrefabRegistry& registry);
 void RegisterWorldPrefabs(PrefabRegistry& registry);
 
@@ -21,6 +22,7 @@ void RegisterModelPrefabs(PrefabRegistry& registry)
     RegisterCourseModelPrefabs(registry);
     RegisterWorldPrefabs(registry);
     RegisterGroundEffectPrefabs(registry);
+    RegisterVehicleModelPrefabs(registry);
 }
 
 void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car, std::shared_ptr<const GroundFeedbackContent> ground)

@@ -87,4 +87,10 @@ void PlayerCameraTarget::UpdateTarget(float deltaTime)
     target->SetPositionAndRotation(pivot + t * (position - pivot), QM::Euler(0.0f, cameraYaw, 0.0f));
 }
 
+Platform::Transform* PlayerCameraTarget::CrashCameraTarget() const
+{
+    const PlayerController* owner = player.Get();
+    return owner ? owner->CrashCameraTarget() : CameraTarget();
+}
+
 } // namespace Kestova

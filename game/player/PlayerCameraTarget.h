@@ -31,8 +31,8 @@ public:
 
     // The "Camera Target" child, or the player's own transform without one.
     Platform::Transform* CameraTarget() const;
-    // The thrown rider's camera target while there is an ejection; the player has none yet.
-    Platform::Transform* CrashCameraTarget() const { return CameraTarget(); }
+    // The thrown rider's camera target when the player has an ejection, else CameraTarget.
+    Platform::Transform* CrashCameraTarget() const;
     float CameraYaw() const { return cameraYaw; }
 
 private:

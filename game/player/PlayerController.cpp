@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "game/launch/IMoveInput.h"
+#include "game/player/CharacterAnimationBehavior.h"
+#include "game/player/CharacterEjectBehavior.h"
 #include "game/player/IWaterVolume.h"
 #include "game/player/MovementBehavior.h"
 #include "game/player/PlayerCameraTarget.h"
@@ -20,9 +22,11 @@
 #include "platform/math/QuaternionMath.h"
 #include "platform/math/VectorMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/tween/TweenService.h"
 
 namespace Kestova {
@@ -258,7 +262,11 @@ void PlayerController::ResetToStart(Vector3 position, Quaternion rotation)
         if (body)
             body->SetUseGravity(true);
     }
-    // Stopping a thrown rider and re-enabling the colliders belongs to the ejection (not built).
+    const bool wasEjected = IsEjected();
+    if (wasEjected) {
+        eject->Stop();
+        SetBodyCollidersEnabled(true);
+    }
 
     transform().SetPositionAndRotation(position, rotation);
     if (body) {
@@ -280,6 +288,9 @@ void PlayerController::ResetToStart(Vector3 position, Quaternion rotation)
         ApplyRevert();
     }
     CreateDefaultBehavior();
+    // The rider is back under its parent: seat it again, unless it is hidden.
+    if (wasEjected && rig)
+        rig->FitToVehicleVisual(rig->ModelInUse(), characterVisual && characterVisual->gameObject().activeSelf());
 }
 
 void PlayerController::BeginAim() { state = CharacterState::Aiming; }
@@ -345,13 +356,23 @@ void PlayerController::Fail()
         FinishRun();
 }
 
-void PlayerController::Crash(Platform::Collider* /*obstacle*/)
+void PlayerController::Crash(Platform::Collider* obstacle)
 {
-    // Throwing the rider off needs the ejection component, which this build does not have; the
-    // rules say a crash without it is ignored and the run goes on.
-    if (state != CharacterState::Launched)
+    // Without an ejection or with the rider hidden there is nobody to throw off: the run goes on.
+    if (state != CharacterState::Launched || !eject || !characterVisual || !characterVisual->gameObject().activeInHierarchy())
         return;
+    state = CharacterState::Crashed;
+    if (body) {
+        if (!body->isKinematic())
+            body->SetVelocity(Vector3(0.0f));
+        body->SetIsKinematic(true);
+    }
+    SetBodyCollidersEnabled(false);
+    eject->Play(characterVisual, characterAnimation, preStepVelocity, obstacle, [this] { FinishRun(); });
+    OnCrashed.Invoke();
 }
+
+bool PlayerController::IsEjected() const { return eject && eject->IsActive(); }
 
 void PlayerController::EnterWater(IWaterVolume& volume)
 {
@@ -365,6 +386,8 @@ void PlayerController::EnterWater(IWaterVolume& volume)
     splashPosition = {position.x, volume.SurfaceHeight(), position.z};
     if (body)
         body->SetUseGravity(false);
+    if (eject && characterVisual && characterVisual->gameObject().activeInHierarchy() && !IsEjected())
+        eject->PlayWater(characterVisual, characterAnimation, Velocity());
     OnSplashed.Invoke(splashPosition);
     // A subscriber may already have ended or reset the run.
     if (state != CharacterState::Sinking)
@@ -433,6 +456,15 @@ void PlayerController::CreateDefaultBehavior()
         activeBehavior->OnEnter(*this);
 }
 
+void PlayerController::SetBodyCollidersEnabled(bool value)
+{
+    if (Platform::CapsuleCollider* capsule = Capsule()) {
+        capsule->SetEnabled(value);
+        if (Platform::SphereCollider* sphere = GroundSphere())
+            sphere->SetEnabled(value);
+    }
+}
+
 void PlayerController::SwapVehicle(std::shared_ptr<VehicleData> vehicle)
 {
     if (!vehicle) {
@@ -479,7 +511,14 @@ void PlayerController::ApplyRevert()
 
 float PlayerController::Speed() const { return glm::length(Velocity()); }
 
-Vector3 PlayerController::RunEndPosition() const { return inWater ? splashPosition : BodyPosition(); }
+Vector3 PlayerController::RunEndPosition() const
+{
+    if (inWater)
+        return splashPosition;
+    if (IsEjected() && characterVisual)
+        return characterVisual->position();
+    return BodyPosition();
+}
 
 float PlayerController::DistanceTraveled() const
 {
@@ -547,7 +586,9 @@ Platform::Transform* PlayerController::CameraTarget() const
 
 Platform::Transform* PlayerController::CrashCameraTarget() const
 {
-    return cameraTarget ? cameraTarget->CrashCameraTarget() : &transform();
+    if (eject && eject->CameraTarget())
+        return eject->CameraTarget();
+    return CameraTarget();
 }
 
 float PlayerController::CameraYaw() const { return cameraTarget ? cameraTarget->CameraYaw() : 0.0f; }

@@ -36,6 +36,8 @@ class Transform;
 
 namespace Kestova {
 
+class CharacterAnimationBehavior;
+class CharacterEjectBehavior;
 class IMoveInput;
 class IWaterVolume;
 class MovementBehavior;
@@ -63,6 +65,8 @@ public:
     // Inside the player's own hierarchy.
     Platform::BoxCollider* bodyCollider = nullptr; // car body box, fitted by the car
     Platform::Transform* characterVisual = nullptr;
+    CharacterAnimationBehavior* characterAnimation = nullptr; // passed to the ejection
+    CharacterEjectBehavior* eject = nullptr;                  // plays the crash and water ejections
     // The visual settings are on PlayerVisualRig, the camera yaw settings on PlayerCameraTarget.
 
     Platform::Event<> OnRunFinished;
@@ -116,7 +120,7 @@ public:
     Platform::Vector3 CourseForward() const override { return courseForward; }
     Platform::Vector3 LaunchPosition() const { return launchPosition; }
     Platform::Vector3 LaunchForward() const { return launchForward; }
-    bool IsEjected() const override { return false; } // no ejection component in this build
+    bool IsEjected() const override; // the ejection is playing
     bool CanFly() const override;
     // ICoursePlayer
     bool IsLaunched() const override { return state == CharacterState::Launched; }
@@ -182,6 +186,7 @@ private:
     void RocketStep(float dt);
     void StopCheck();
     void ApplyRevert();
+    void SetBodyCollidersEnabled(bool value);
     void CreateDefaultBehavior();
     void Retire(std::unique_ptr<MovementBehavior>& behavior);
     Platform::Vector3 BodyPosition() const;

@@ -56,6 +56,8 @@ public:
     Platform::SphereCollider* GroundSphere() const { return groundSphere; }
     RopePointBehavior* RopePoint() const;
     Platform::Transform* FocusPoint() const;
+    // The override when one is shown, else the default model.
+    Platform::Transform* ModelInUse() const;
 
     void SetPermanentVisual(const Platform::Prefab& prefab);
     void SwapVisual(const Platform::Prefab& overrideTemplate, bool hideRider);
@@ -70,7 +72,6 @@ public:
 
 private:
     void FitCapsule(float top);
-    Platform::Transform* ModelInUse() const;
     void ClearActiveVisual();
     void NotifyVisualChanged();
     Platform::Transform* Rider() const;

@@ -1,6 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -11,6 +12,25 @@ namespace Platform {
 Vector3 TrailRenderer::GetPosition(int index) const
 {
     return index >= 0 && index < positionCount() ? points[static_cast<std::size_t>(index)].position : Vector3(0.0f);
+}
+
+namespace {
+
+float AgeShare(float age, float time) { return time > 0.0f ? std::clamp(age / time, 0.0f, 1.0f) : 1.0f; }
+
+} // namespace
+
+float TrailRenderer::WidthAt(float age) const
+{
+    const float t = AgeShare(age, time);
+    return (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
+}
+
+Color TrailRenderer::ColorAt(float age) const
+{
+    const float t = AgeShare(age, time);
+    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return {mix(startColor.r, endColor.r), mix(startColor.g, endColor.g), mix(startColor.b, endColor.b), mix(startColor.a, endColor.a)};
 }
 
 void TrailRenderer::PrepareFrame(float deltaTime)
@@ -40,7 +60,7 @@ Bounds TrailRenderer::bounds() const
         lo = glm::min(lo, p.position);
         hi = glm::max(hi, p.position);
     }
-    const float half = std::max(startWidth, endWidth) * 0.5f;
+    const float half = std::max(startWidth, endWidth) * std::abs(widthMultiplier) * 0.5f;
     return Bounds::FromMinMax(lo - Vector3(half), hi + Vector3(half));
 }
 

@@ -21,8 +21,14 @@ public:
     float minVertexDistance = 0.1f;  // world units between recorded points
     float startWidth = 0.1f;         // world units, at the newest point
     float endWidth = 0.0f;           // world units, at the oldest point
-    Color startColor;
-    Color endColor;
+    float widthMultiplier = 1.0f;    // scales both widths (a boosted trail widens as a whole)
+    Color startColor;                // at the newest point
+    Color endColor;                  // at a point `time` old
+
+    // Width and colour of a point of the given age, read linearly between the newest point and
+    // one `time` old.
+    float WidthAt(float age) const;
+    Color ColorAt(float age) const;
 
     struct Point {
         Vector3 position{0.0f};

@@ -88,7 +88,8 @@ void AddSecondLevel(GameContent& content)
     auto second = std::make_shared<Level>(*content.levels.database->levels.front());
     second->id = "Level_02";
     second->scene.name = "Level_02";
-    content.levels.database->levels.push_back(second);
+    auto& levels = content.levels.database->levels;
+    levels.insert(levels.begin() + 1, second); // right after the first, whatever the catalogue holds
     content.courses.emplace_back("Level_02", content.courses.front().second);
 }
 

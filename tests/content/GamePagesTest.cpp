@@ -37,6 +37,7 @@
 #include "ui/pages/UIGame.h"
 #include "ui/pages/UILaunch.h"
 #include "ui/pages/UILevelComplete.h"
+#include "ui/pages/UIProgression.h"
 #include "ui/pages/UIRunResult.h"
 #include "ui/pages/UIStartScreen.h"
 #include "ui/pages/UpgradeSlot.h"
@@ -489,6 +490,12 @@ TEST(GamePages, TheNextLevelReloadKeepsTouchesAdsAndTheCoinCloud)
     TapOn(game, "UI/Level Complete/Panel/Buttons/Continue Button");
     ASSERT_TRUE(game.RunUntil([&] { return gameLoads > 0; }, 10.0));
     game.RunFor(1.0);
+    // A level reached for the first time opens the progression road; back leads to the start.
+    if (auto* road = At<UIProgression>("UI/Progression"); road && road->IsPageDisplayed()) {
+        game.RunFor(1.5);
+        TapOn(game, "UI/Progression/Safe Area/Back Button");
+        game.RunFor(1.0);
+    }
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), reward) << "credited once, by the continue";
 
     EXPECT_EQ(Advertising::Provider(), ads);

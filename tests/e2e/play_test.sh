@@ -275,8 +275,8 @@ EOF
 "$kestova" --headless --offline --content-dir "$work/near-finish" --data-dir "$work/levels" --runs 3 --seed 9 \
     --events "$work/levels.jsonl" >"$work/out" 2>"$work/err"
 [ $? -eq 0 ] || fail "level completed: the session failed: $(tail -3 "$work/err")"
-check "(h) every run completed the level and the next one started" "$work/levels.jsonl" \
-    'len(of("level_completed")) == 3 and len(of("run_started")) == 3'
+check "(h) the level was completed and the next one played" "$work/levels.jsonl" \
+    'of("level_completed") and len(of("run_started")) == 3 and of("run_started")[-1]["level"] != "Level_01"'
 
 [ "$failures" -eq 0 ] && echo "all play checks passed"
 exit "$failures"

@@ -231,6 +231,36 @@ Buffer WaterSplash(int rate, Noise& noise)
     return out;
 }
 
+// A thrown rider: a dull body thump and a short scrape.
+Buffer CrashSoft(int rate, Noise& noise)
+{
+    Buffer thump = Tone(rate, Wave::Sine, 0.3f, 110.0f, 40.0f);
+    Pluck(thump, rate, 0.002f, 0.25f);
+    Buffer scrape = WhiteNoise(rate, 0.35f, noise);
+    LowPass(scrape, rate, 2500.0f, 600.0f);
+    Pluck(scrape, rate, 0.004f, 0.3f);
+    Buffer out;
+    MixInto(out, thump, rate, 0.0f);
+    MixInto(out, scrape, rate, 0.02f, 0.5f);
+    Normalize(out, 0.6f);
+    return out;
+}
+
+// The airplane blown apart: a long rumbling blast with a falling boom.
+Buffer ExplosionLong(int rate, Noise& noise)
+{
+    Buffer blast = WhiteNoise(rate, 1.6f, noise);
+    LowPass(blast, rate, 4000.0f, 150.0f);
+    Pluck(blast, rate, 0.004f, 1.5f);
+    Buffer boom = Tone(rate, Wave::Sine, 0.9f, 90.0f, 28.0f);
+    Pluck(boom, rate, 0.003f, 0.8f);
+    Buffer out;
+    MixInto(out, blast, rate, 0.0f);
+    MixInto(out, boom, rate, 0.0f, 0.9f);
+    Normalize(out, 0.7f);
+    return out;
+}
+
 // ---- Loops: tone frequencies are whole cycles of the loop, the noise is cross-faded ----
 
 constexpr float LoopFade = 0.12f; // s
@@ -376,12 +406,14 @@ struct Recipe {
 
 constexpr Recipe Recipes[] = {
     {"button_sound", false, ButtonSound},
+    {"car_crash_soft", false, CrashSoft},
     {"coin_pickup", false, CoinPickup},
     {"confirm_scifi_short", false, ConfirmSciFiShort},
     {"crate_break", false, CrateBreak},
     {"fence_break", false, FenceBreak},
     {"coins_burst", false, CoinsBurst},
     {"complete_checkpoint_chime", false, CheckpointChime},
+    {"explosion_long", false, ExplosionLong},
     {"gem_pickup", false, GemPickup},
     {"gems_burst", false, GemsBurst},
     {"level_complete_01", false, LevelComplete},
