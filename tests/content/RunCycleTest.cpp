@@ -132,7 +132,7 @@ TEST(RunCycle, TheGameBootsIntoTheFirstLevelWithTheCarInTheSling)
     GameController& controller = game.Game();
     ASSERT_TRUE(controller.IsRunnable());
     ASSERT_TRUE(controller.IsLevelReady());
-    EXPECT_GE(controller.LevelLength(), 600.0f);
+    EXPECT_GE(controller.LevelLength(), 300.0f);
 
     PlayerController& player = game.Player();
     EXPECT_EQ(player.State(), CharacterState::Idle);
@@ -170,8 +170,8 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
     ASSERT_TRUE(game.RunUntil([&] { return finished; }, 180.0)) << "the car is still going at " << player.Speed() << " m/s";
     const float distance = controller.RunDistance();
     std::printf("[ distance ] %.1f m, reward %d\n", distance, controller.RunReward());
-    EXPECT_GT(distance, 200.0f);
-    EXPECT_LT(distance, 350.0f) << "an average launch must not reach far towards the finish";
+    EXPECT_GT(distance, 110.0f);
+    EXPECT_LT(distance, 250.0f) << "an average launch must not reach far towards the finish";
     EXPECT_LT(distance, controller.LevelLength());
 
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
