@@ -142,8 +142,12 @@ bool Autoplayer::PlayAttempt(int number, std::string& error)
     };
     if (!WaitForStartScreen(settings.startScreenLimit))
         return fail("the start screen did not become ready", settings.startScreenLimit);
-    if (Uniform(0.0, 1.0) < settings.buyChance && MaybeBuyUpgrade() && !WaitForStartScreen(settings.startScreenLimit))
-        return fail("the start screen did not come back after the purchase", settings.startScreenLimit);
+    // A visit that shops buys what the wallet pays for, cheapest first, as a player saving for
+    // the finish would; one stage a visit would make the pace, not the prices, set the progress.
+    if (Uniform(0.0, 1.0) < settings.buyChance)
+        for (int bought = 0; bought < settings.maxPurchasesPerVisit && MaybeBuyUpgrade(); ++bought)
+            if (!WaitForStartScreen(settings.startScreenLimit))
+                return fail("the start screen did not come back after the purchase", settings.startScreenLimit);
 
     std::string problem;
     if (!driver.Press(TapToStartPath, problem)) {

@@ -1,6 +1,6 @@
 #pragma once
 // Plays attempts as a person would, through pointer events only: it waits for the start screen,
-// sometimes buys the cheapest upgrade it can afford, taps to start, pulls the sling with some
+// sometimes buys the upgrades it can afford (cheapest first), taps to start, pulls the sling with some
 // variety, steers with the stick towards the course's centre, sometimes doubles the reward with
 // the video, continues, and waits for the next start screen. Every phase has a game-time limit;
 // a phase that does not happen in it ends the attempt with an error naming it.
@@ -13,7 +13,8 @@ namespace Kestova {
 class UiDriver;
 
 struct AutoplayerSettings {
-    double buyChance = 0.5;            // share of start-screen visits that buy an affordable upgrade
+    double buyChance = 0.5;            // share of start-screen visits that buy affordable upgrades
+    int maxPurchasesPerVisit = 6;      // stages bought in one visit at most
     double doubleChance = 0.35;        // share of offered doublings taken
     float minPull = 0.6f;              // share of the aim input's full pull
     float maxPull = 1.0f;
