@@ -273,7 +273,7 @@ bool Autoplayer::Steer()
                 driver.Up(finger);
             return false;
         }
-        const bool steering = stickCentre && startPoint && player->State() == CharacterState::Launched &&
+        const bool steering = settings.steer && stickCentre && startPoint && player->State() == CharacterState::Launched &&
                               driver.IsPageReady(driver.FindPage<UIGame>());
         if (!steering) {
             if (finger) {

@@ -21,6 +21,7 @@ struct AutoplayerSettings {
     float maxSide = 0.15f;             // share of the full pull, to either side
     double minDragSeconds = 0.3;       // s the pull takes
     double maxDragSeconds = 0.6;
+    bool steer = true;                 // off: the stick is never touched
     float steerDeadMetres = 2.0f;      // m off the centre line left alone (steering scrubs speed)
     float steerFullMetres = 6.0f;      // m off the centre line that asks for a full stick
     float steerLookAhead = 0.8f;       // s of sideways drift counted in
