@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,8 @@ constexpr std::size_t MaxBumps = 256;
 constexpr std::size_t MaxPaintRegions = 256;
 constexpr std::size_t MaxLayers = 16;
 constexpr std::size_t MaxPlacements = 10000;
+constexpr std::size_t MaxRows = 2000;
+constexpr std::size_t MaxRowCount = 1000; // objects in one row
 constexpr float MaxScale = 1000.0f;
 constexpr float MaxHeightSpan = 20000.0f; // m from the lowest to the highest ground
 
@@ -93,6 +96,61 @@ CourseFile::Point ReadPoint(const json& root, const std::string& key, const Cour
     point.heightOffset = ReadFloatIn(o, "heightOffset", 0.0f, -MaxExtent, MaxExtent, here);
     point.yaw = ReadFloatIn(o, "yaw", 0.0f, -360.0f, 360.0f, here);
     return point;
+}
+
+// The fields a placement and a row share: the prefab, the name, height offset, yaw, scale, the
+// decorative flag and the course-object settings the prefab takes.
+CourseFile::Placement ReadPlacementBase(const json& o, const CourseFile&, const PrefabRegistry& prefabs, const ContentPath& item)
+{
+    CourseFile::Placement p;
+    p.prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
+    p.prefabName = p.prefab.name;
+    // A second player or launcher in the level would take over the run's own.
+    if (prefabs.KindOf(p.prefabName) != PrefabKind::Model)
+        item.Field("prefab").Fail("\"" + p.prefabName + "\" is one of the run's own objects; a course places models only");
+    p.name = ReadString(o, "name", "", item);
+    p.point.heightOffset = ReadFloatIn(o, "heightOffset", 0.0f, -MaxExtent, MaxExtent, item);
+    p.point.yaw = ReadFloatIn(o, "yaw", 0.0f, -360.0f, 360.0f, item);
+    p.hasScale = o.contains("scale") && !o["scale"].is_null();
+    p.scale = ReadVector3(o, "scale", p.scale, item);
+    if (!(p.scale.x > 0.0f && p.scale.y > 0.0f && p.scale.z > 0.0f) || std::max({p.scale.x, p.scale.y, p.scale.z}) > MaxScale)
+        item.Field("scale").Fail("expected three sizes above 0 and at most 1000");
+    p.prop = ReadBool(o, "prop", false, item);
+
+    const unsigned takes = prefabs.SettingsOf(p.prefabName);
+    auto given = [&](const char* key, unsigned bit) {
+        if (!o.contains(key) || o[key].is_null())
+            return false;
+        if (!(takes & bit))
+            item.Field(key).Fail("\"" + p.prefabName + "\" takes no " + key);
+        return true;
+    };
+    if (given("id", PlacementSettings::Id)) {
+        p.id = RequireString(o, "id", "the pickup's id on this level", item);
+        if (p.id->empty())
+            item.Field("id").Fail("expected a non-empty id");
+    }
+    if (given("oneTime", PlacementSettings::OneTime))
+        p.oneTime = ReadBool(o, "oneTime", false, item);
+    // A one-time pickup without an id would share its taken state with every other one.
+    if (p.oneTime.value_or(false) && !p.id)
+        item.Field("id").Fail("a one-time pickup needs an id, unique on its level");
+    if (given("amount", PlacementSettings::Amount))
+        p.amount = ReadIntIn(o, "amount", 1, 1, 1000000, item);
+    if (given("currency", PlacementSettings::Currency)) {
+        const std::string c = RequireString(o, "currency", "\"Coins\" or \"Gems\"", item);
+        if (c == "Coins")
+            p.currency = 0;
+        else if (c == "Gems")
+            p.currency = 1;
+        else
+            item.Field("currency").Fail("expected \"Coins\" or \"Gems\"");
+    }
+    if (given("boost", PlacementSettings::Boost))
+        p.boost = ReadFloatIn(o, "boost", 0.0f, 0.0f, 1000.0f, item);
+    if (given("minBreakSpeed", PlacementSettings::BreakSpeed))
+        p.minBreakSpeed = ReadFloatIn(o, "minBreakSpeed", 0.0f, 0.0f, 1000.0f, item);
+    return p;
 }
 
 } // namespace
@@ -271,34 +329,54 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
     if (!(course->finish.z > course->start.z))
         at.Field("finish").Field("z").Fail("the finish must lie down the course from the start (a z above start.z)");
 
+    std::set<std::string> oneTimeIds;
     if (root.contains("placements")) {
         const json& list = RequireArray(root, "placements", at);
         CheckCount(list, MaxPlacements, "placements", at.Field("placements"));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ContentPath item = at.Field("placements").Index(i);
             const json& o = RequireObject(list[i], item);
-            CourseFile::Placement p;
-            p.prefab = ReadPrefabName(o, "prefab", prefabs, true, item);
-            p.prefabName = p.prefab.name;
-            // A second player or launcher in the level would take over the run's own.
-            if (prefabs.KindOf(p.prefabName) != PrefabKind::Model)
-                item.Field("prefab").Fail("\"" + p.prefabName + "\" is one of the run's own objects; a course places models only");
-            p.name = ReadString(o, "name", "", item);
+            CourseFile::Placement p = ReadPlacementBase(o, *course, prefabs, item);
             p.point.z = ReadInRange(o, "z", 0.0f, course->length, "a distance down the course within the terrain (0 to terrain.length)", item);
             p.point.x = ReadFloat(o, "x", 0.0f, item);
             if (std::fabs(p.point.x) > course->width * 0.5f)
                 item.Field("x").Fail("off the terrain; expected a value within half the terrain width of 0");
-            p.point.heightOffset = ReadFloatIn(o, "heightOffset", 0.0f, -MaxExtent, MaxExtent, item);
-            p.point.yaw = ReadFloatIn(o, "yaw", 0.0f, -360.0f, 360.0f, item);
             if (o.contains("y") && !o["y"].is_null()) {
                 p.absoluteHeight = true;
                 p.y = ReadFloatIn(o, "y", 0.0f, -MaxExtent, MaxExtent, item);
             }
-            p.scale = ReadVector3(o, "scale", p.scale, item);
-            if (!(p.scale.x > 0.0f && p.scale.y > 0.0f && p.scale.z > 0.0f) || std::max({p.scale.x, p.scale.y, p.scale.z}) > MaxScale)
-                item.Field("scale").Fail("expected three sizes above 0 and at most 1000");
-            p.prop = ReadBool(o, "prop", false, item);
+            if (p.oneTime.value_or(false) && !oneTimeIds.insert(*p.id).second)
+                item.Field("id").Fail("\"" + *p.id + "\" is already the id of another one-time pickup of this course");
             course->placements.push_back(std::move(p));
+        }
+    }
+
+    // Rows: a line (or an arc, for a jump) of the same prefab, e.g. a line of coins.
+    if (root.contains("rows")) {
+        const json& list = RequireArray(root, "rows", at);
+        CheckCount(list, MaxRows, "rows", at.Field("rows"));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContentPath item = at.Field("rows").Index(i);
+            const json& o = RequireObject(list[i], item);
+            const CourseFile::Placement base = ReadPlacementBase(o, *course, prefabs, item);
+            const int count = ReadIntIn(o, "count", 1, 1, static_cast<int>(MaxRowCount), item);
+            const CourseFile::Point from = ReadPoint(o, "from", *course, item);
+            const CourseFile::Point to = ReadPoint(o, "to", *course, item);
+            const float arc = ReadFloatIn(o, "arc", 0.0f, -MaxExtent, MaxExtent, item);
+            if (course->placements.size() + static_cast<std::size_t>(count) > MaxPlacements)
+                item.Field("count").Fail("the course would have more than " + std::to_string(MaxPlacements) + " placements");
+            for (int k = 0; k < count; ++k) {
+                const float t = count == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(count - 1);
+                CourseFile::Placement p = base;
+                p.point.x = from.x + (to.x - from.x) * t;
+                p.point.z = from.z + (to.z - from.z) * t;
+                p.point.heightOffset = base.point.heightOffset + from.heightOffset + (to.heightOffset - from.heightOffset) * t + arc * 4.0f * t * (1.0f - t);
+                if (base.id)
+                    p.id = *base.id + "_" + std::to_string(k);
+                if (p.oneTime.value_or(false) && !oneTimeIds.insert(*p.id).second)
+                    item.Field("id").Fail("\"" + *p.id + "\" is already the id of another one-time pickup of this course");
+                course->placements.push_back(std::move(p));
+            }
         }
     }
 

@@ -5,6 +5,7 @@
 // always builds.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,14 @@ struct CourseFile {
         bool absoluteHeight = false;
         Platform::Vector3 scale{1.0f};
         bool prop = false;     // decorative: under the "Props" root, distance-culled
+        bool hasScale = false; // the file gave a scale; else the prefab keeps its own
+        // Settings of course objects (pickups, rings, boosts, solid breakables), when given.
+        std::optional<std::string> id;
+        std::optional<bool> oneTime;
+        std::optional<int> amount;
+        std::optional<int> currency; // CurrencyType as its number
+        std::optional<float> boost;
+        std::optional<float> minBreakSpeed;
     };
     struct ControllerSettings {
         float chunkSize = 20.0f;              // m
@@ -79,7 +88,7 @@ struct CourseFile {
     std::vector<std::shared_ptr<Platform::TerrainLayer>> layers; // the first is the base paint
     std::vector<PaintRegion> paint; // later regions paint over earlier ones
     Point start, finish;
-    std::vector<Placement> placements;
+    std::vector<Placement> placements; // the "placements" list, then every "rows" entry expanded
     ControllerSettings controller;
 
     // World height of the centre line (profile and bumps) at z.

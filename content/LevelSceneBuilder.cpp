@@ -7,6 +7,12 @@
 #include "game/flow/FinishPoint.h"
 #include "game/flow/LevelSceneController.h"
 #include "game/flow/StartPoint.h"
+#include "game/world/AcceleratorPlatform.h"
+#include "game/world/BoostRamp.h"
+#include "game/world/CoinPickup.h"
+#include "game/world/GemPickup.h"
+#include "game/world/Ring.h"
+#include "game/world/SolidBreakableBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Mathf.h"
@@ -84,6 +90,36 @@ template <class T> T* BuildPoint(const char* name, const Terrain& terrain, const
     return object->AddComponent<T>();
 }
 
+// The course-object settings a placement gives (the loader let through only those its prefab
+// takes).
+void ApplySettings(GameObject& object, const CourseFile::Placement& p)
+{
+    if (auto* pickup = object.GetComponent<Pickup>()) {
+        if (p.id)
+            pickup->uniqueId = *p.id;
+        if (p.oneTime)
+            pickup->disableAfterPickup = *p.oneTime;
+    }
+    if (auto* coin = object.GetComponent<CoinPickup>()) {
+        if (p.amount)
+            coin->amount = *p.amount;
+        if (p.currency)
+            coin->currencyType = static_cast<CurrencyType>(*p.currency);
+    }
+    if (auto* gem = object.GetComponent<GemPickup>(); gem && p.amount)
+        gem->amount = *p.amount;
+    if (p.boost) {
+        if (auto* ring = object.GetComponent<Ring>())
+            ring->speedBoost = *p.boost;
+        if (auto* platform = object.GetComponent<AcceleratorPlatform>())
+            platform->speedBoost = *p.boost;
+        if (auto* ramp = object.GetComponent<BoostRamp>())
+            ramp->acceleration = *p.boost;
+    }
+    if (auto* solid = object.GetComponent<SolidBreakableBehavior>(); solid && p.minBreakSpeed)
+        solid->minBreakSpeed = *p.minBreakSpeed;
+}
+
 } // namespace
 
 LevelSceneController* BuildLevelScene(Scene&, const CourseFile& course)
@@ -101,9 +137,11 @@ LevelSceneController* BuildLevelScene(Scene&, const CourseFile& course)
         GameObject* object = Instantiate(p.prefab, position, Yaw(p.point.yaw), &(p.prop ? props : courseRoot)->transform());
         if (!object)
             continue;
-        object->transform().SetLocalScale(p.scale);
+        if (p.hasScale)
+            object->transform().SetLocalScale(p.scale);
         if (!p.name.empty())
             object->SetName(p.name);
+        ApplySettings(*object, p);
     }
 
     GameObject* controllerObject = GameObject::Create("LevelSceneController");

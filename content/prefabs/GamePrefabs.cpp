@@ -11,12 +11,14 @@ void RegisterLauncherModelPrefabs(PrefabRegistry& registry);
 void RegisterLauncherPrefabs(PrefabRegistry& registry);
 void RegisterCourseModelPrefabs(PrefabRegistry& registry);
 void RegisterCoursePrefabs(PrefabRegistry& registry);
+void RegisterWorldPrefabs(PrefabRegistry& registry);
 
 void RegisterModelPrefabs(PrefabRegistry& registry)
 {
     RegisterCarModelPrefabs(registry);
     RegisterLauncherModelPrefabs(registry);
     RegisterCourseModelPrefabs(registry);
+    RegisterWorldPrefabs(registry);
 }
 
 void RegisterGamePrefabs(PrefabRegistry& registry, std::shared_ptr<CarVehicleData> car)

@@ -15,10 +15,11 @@ const char* PrefabKindName(PrefabKind kind)
     return "a model";
 }
 
-void PrefabRegistry::Add(Platform::Prefab prefab, PrefabKind kind)
+void PrefabRegistry::Add(Platform::Prefab prefab, PrefabKind kind, unsigned placementSettings)
 {
     std::string name = prefab.name;
     kinds[name] = kind;
+    settings[name] = placementSettings;
     prefabs[std::move(name)] = std::move(prefab);
 }
 
@@ -26,6 +27,12 @@ PrefabKind PrefabRegistry::KindOf(const std::string& name) const
 {
     auto it = kinds.find(name);
     return it == kinds.end() ? PrefabKind::Model : it->second;
+}
+
+unsigned PrefabRegistry::SettingsOf(const std::string& name) const
+{
+    auto it = settings.find(name);
+    return it == settings.end() ? PlacementSettings::None : it->second;
 }
 
 Platform::Prefab PrefabRegistry::Find(const std::string& name) const

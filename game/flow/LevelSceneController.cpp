@@ -12,6 +12,7 @@
 #include "game/flow/SceneLinkUtils.h"
 #include "game/flow/StartPoint.h"
 #include "game/player/PlayerController.h"
+#include "game/world/BreakablePropController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -128,7 +129,13 @@ void LevelSceneController::Update()
         return;
     UpdateChunksFor(player->transform().position().z);
     CheckCourseBounds(*player);
-    // The breakable props' physics check while the player flies belongs to the track props piece.
+}
+
+void LevelSceneController::FixedUpdate()
+{
+    PlayerController* player = PlayerController::Instance();
+    if (player && player->State() == CharacterState::Launched)
+        BreakablePropController::Tick(*player);
 }
 
 void LevelSceneController::OnSceneSaving()

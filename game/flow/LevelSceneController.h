@@ -89,6 +89,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The soft breakables' test, once per physics step while the player is launched.
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:

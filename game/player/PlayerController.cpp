@@ -11,6 +11,7 @@
 #include "game/player/PlayerVisualRig.h"
 #include "game/player/VehicleData.h"
 #include "game/player/VehicleVisualBehavior.h"
+#include "game/world/SolidBreakableBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -51,6 +52,7 @@ PlayerController::~PlayerController()
     sinkTweenCase.Kill();
     if (instance == this)
         instance = nullptr;
+    ClearCurrent(this);
 }
 
 PlayerController* PlayerController::Instance() { return instance; }
@@ -61,6 +63,7 @@ PlayerController* PlayerController::Instance() { return instance; }
 void PlayerController::Awake()
 {
     instance = this;
+    SetCurrent(this);
     body = GetComponent<Platform::Rigidbody>();
     if (body)
         body->SetIsKinematic(true);
@@ -96,6 +99,7 @@ void PlayerController::OnDestroy()
     sinkTweenCase.Kill();
     if (instance == this)
         instance = nullptr;
+    ClearCurrent(this);
 }
 
 void PlayerController::FixedUpdate()
@@ -131,7 +135,15 @@ void PlayerController::OnCollisionEnter(const Platform::Collision& collision)
 {
     if (state != CharacterState::Launched)
         return;
-    // Solid breakables (a later course piece) get the first say here once they exist.
+    // A solid breakable that gives way restores the pre-impact velocity itself; the vehicle's
+    // crash rules never see that impact.
+    if (Platform::Collider* other = collision.collider) {
+        auto* solid = other->gameObject().GetComponent<SolidBreakableBehavior>();
+        if (!solid)
+            solid = other->gameObject().GetComponentInParent<SolidBreakableBehavior>();
+        if (solid && solid->TryBreak(*this))
+            return;
+    }
     if (activeBehavior)
         activeBehavior->OnCollision(*this, collision);
 }

@@ -14,6 +14,7 @@
 #include "economy/upgrades/IUpgradeVisualTarget.h"
 #include "game/player/CharacterState.h"
 #include "game/player/IVehicleHost.h"
+#include "game/world/ICoursePlayer.h"
 #include "game/player/TrackContact.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -44,7 +45,7 @@ class RopePointBehavior;
 class VehicleData;
 class VehicleVisualBehavior;
 
-class PlayerController : public Platform::Behaviour, public IUpgradeVisualTarget, public IVehicleHost {
+class PlayerController : public Platform::Behaviour, public IUpgradeVisualTarget, public IVehicleHost, public ICoursePlayer {
 public:
     static constexpr float GroundProbeHeight = 0.5f;     // m above the origin where the probe starts
     static constexpr float RocketAcceleration = 40.0f;   // m/s^2 towards the rocket speed
@@ -95,13 +96,13 @@ public:
     // Course, props, pickups, boosters.
     void Fail() override;
     void Crash(Platform::Collider* obstacle) override;
-    void EnterWater(IWaterVolume& water);
-    void ReachFinish(Platform::Vector3 crossPoint);
-    void AddSpeed(float amount);
+    void EnterWater(IWaterVolume& water) override;
+    void ReachFinish(Platform::Vector3 crossPoint) override;
+    void AddSpeed(float amount) override;
     void StartRocket(float speed);
     void StopRocket();
-    void ApplyKnockback(float speedMultiplier);
-    void BreakThrough(float speedMultiplier);
+    void ApplyKnockback(float speedMultiplier) override;
+    void BreakThrough(float speedMultiplier) override;
     void SetIronSkinActive(bool isActive) { ironSkinActive = isActive; }
     void SwapVehicle(std::shared_ptr<VehicleData> vehicle);
     void RevertVehicle();
@@ -116,7 +117,10 @@ public:
     Platform::Vector3 LaunchPosition() const { return launchPosition; }
     Platform::Vector3 LaunchForward() const { return launchForward; }
     bool IsEjected() const override { return false; } // no ejection component in this build
-    bool CanFly() const;
+    bool CanFly() const override;
+    // ICoursePlayer
+    bool IsLaunched() const override { return state == CharacterState::Launched; }
+    Platform::Vector3 CoursePosition() const override { return BodyPosition(); }
     bool IsIronSkinActive() const override { return ironSkinActive; }
     float RocketSpeed() const { return rocketSpeed; }
     // Time stopped so far, as whole fixed steps.

@@ -161,6 +161,56 @@ Buffer WhooshSwing(int rate, Noise& noise)
     return out;
 }
 
+// ---- Course props ----
+
+// Two quick rising blips: a boost taken.
+Buffer ConfirmSciFiShort(int rate, Noise&)
+{
+    Buffer out = Tone(rate, Wave::Square, 0.07f, 660.0f, 990.0f);
+    Pluck(out, rate, 0.002f, 0.07f);
+    Buffer second = Tone(rate, Wave::Square, 0.09f, 990.0f, 1480.0f);
+    Pluck(second, rate, 0.002f, 0.09f);
+    MixInto(out, second, rate, 0.07f, 0.8f);
+    LowPass(out, rate, 4000.0f, 4000.0f);
+    Normalize(out, 0.4f);
+    return out;
+}
+
+// A bright rising sweep with a bell on top: a gem.
+Buffer PowerupPickup(int rate, Noise&)
+{
+    Buffer out = Tone(rate, Wave::Triangle, 0.25f, 500.0f, 1500.0f);
+    Pluck(out, rate, 0.004f, 0.25f);
+    MixInto(out, Bell(rate, NoteHz(93), 0.5f, 0.4f), rate, 0.12f, 0.6f);
+    Normalize(out, 0.5f);
+    return out;
+}
+
+// Splintering: a noise crack over a low knock, longer and deeper for heavier props.
+Buffer Splinter(int rate, Noise& noise, float seconds, float knockHz)
+{
+    Buffer crack = WhiteNoise(rate, seconds, noise);
+    LowPass(crack, rate, 6000.0f, 900.0f);
+    Pluck(crack, rate, 0.001f, seconds * 0.8f);
+    Buffer knock = Tone(rate, Wave::Sine, seconds * 0.6f, knockHz, knockHz * 0.5f);
+    Pluck(knock, rate, 0.002f, seconds * 0.5f);
+    Buffer out;
+    MixInto(out, crack, rate, 0.0f);
+    MixInto(out, knock, rate, 0.0f, 0.9f);
+    for (int i = 0; i < 4; ++i) { // pieces landing
+        Buffer bit = WhiteNoise(rate, 0.03f, noise);
+        HighPass(bit, rate, 1500.0f, 1500.0f);
+        Pluck(bit, rate, 0.001f, 0.03f);
+        MixInto(out, bit, rate, noise.Uniform(0.05f, seconds), noise.Uniform(0.2f, 0.4f));
+    }
+    Normalize(out, 0.6f);
+    return out;
+}
+
+Buffer CrateBreak(int rate, Noise& noise) { return Splinter(rate, noise, 0.3f, 180.0f); }
+Buffer FenceBreak(int rate, Noise& noise) { return Splinter(rate, noise, 0.22f, 240.0f); }
+Buffer WoodBreak(int rate, Noise& noise) { return Splinter(rate, noise, 0.5f, 110.0f); }
+
 Buffer WaterSplash(int rate, Noise& noise)
 {
     Buffer wash = WhiteNoise(rate, 0.6f, noise);
@@ -327,12 +377,16 @@ struct Recipe {
 constexpr Recipe Recipes[] = {
     {"button_sound", false, ButtonSound},
     {"coin_pickup", false, CoinPickup},
+    {"confirm_scifi_short", false, ConfirmSciFiShort},
+    {"crate_break", false, CrateBreak},
+    {"fence_break", false, FenceBreak},
     {"coins_burst", false, CoinsBurst},
     {"complete_checkpoint_chime", false, CheckpointChime},
     {"gem_pickup", false, GemPickup},
     {"gems_burst", false, GemsBurst},
     {"level_complete_01", false, LevelComplete},
     {"music_level_01", true, MusicLevel01},
+    {"powerup_pickup", false, PowerupPickup},
     {"reward_sparkle", false, RewardSparkle},
     {"roll_default", true, RollDefault},
     {"roll_grass", true, RollGrass},
@@ -342,6 +396,7 @@ constexpr Recipe Recipes[] = {
     {"upgrade_complete", false, UpgradeComplete},
     {"water_splash", false, WaterSplash},
     {"whoosh_swing", false, WhooshSwing},
+    {"wood_break", false, WoodBreak},
 };
 
 // The same noise for a clip on every run, different between clips.

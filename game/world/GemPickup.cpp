@@ -1,0 +1,53 @@
+#include "game/world/GemPickup.h"
+
+#include "economy/CurrencyController.h"
+#include "game/world/CourseEvents.h"
+#include "game/world/PickupMotionController.h"
+#include "platform/core/Transform.h"
+#include "platform/services/SoundService.h"
+
+namespace Kestova {
+
+using namespace Platform;
+
+void GemPickup::Awake()
+{
+    Pickup::Awake();
+    basePosition = transform().position();
+    SetEnabled(false);
+}
+
+void GemPickup::OnChunkActivated()
+{
+    chunkActive = true;
+    SetEnabled(true);
+}
+
+void GemPickup::OnChunkDeactivated()
+{
+    chunkActive = false;
+    SetEnabled(false);
+}
+
+void GemPickup::Update()
+{
+    if (!chunkActive)
+        return;
+    transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
+    if (model)
+        model->SetRotation(PickupMotionController::Rotation());
+}
+
+void GemPickup::OnCollected(ICoursePlayer&)
+{
+    SoundService::PlaySound(GemSound, 1.0f);
+    CurrencyController::Add(CurrencyType::Gems, amount);
+    CourseEvent e;
+    e.kind = CourseEventKind::GemTaken;
+    e.position = transform().position();
+    e.amount = amount;
+    e.oneTime = IsOneTime();
+    CourseEvents::Raise(e);
+}
+
+} // namespace Kestova

@@ -1,0 +1,53 @@
+#pragma once
+// A collectable the vehicle drives through. Repeatable pickups come back at the next run reset;
+// one-time ones stay taken on their level for good (PickupsSave). The collected flag is set
+// before any effect, so two colliders of the player entering in one step take it once.
+#include <string>
+
+#include "game/core/IRunStateObject.h"
+#include "game/core/ISceneSaveObject.h"
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class Collider;
+class GameObject;
+} // namespace Platform
+
+namespace Kestova {
+
+class ICoursePlayer;
+class PickupsSave;
+
+class Pickup : public Platform::Behaviour, public IRunStateObject, public ISceneSaveObject {
+public:
+    // Authored settings.
+    bool disableAfterPickup = false;         // one-time
+    std::string uniqueId;                    // identity among the level's one-time pickups
+    Platform::GameObject* visual = nullptr;  // shown while available; may be none
+    std::string pickupParticleName;          // played where it is taken; empty for none
+    std::string pickupSound;                 // played when taken; empty for none
+
+    bool IsOneTime() const { return disableAfterPickup; }
+    bool IsCollected() const { return collected; }
+    const std::string& LevelId() const { return levelId; }
+    Platform::Collider* TriggerCollider() const { return triggerCollider; }
+
+    void Awake() override;
+    void OnTriggerEnter(Platform::Collider& other) override;
+
+    void InitSave(const std::string& levelId) override;
+    void ResetState() override;
+
+protected:
+    virtual void OnCollected(ICoursePlayer& player) = 0;
+    virtual void SetVisualActive(Platform::GameObject& visual, bool active, bool animated);
+    void SetCollectedState(bool isCollected, bool animated);
+    PickupsSave* Save() const;
+
+private:
+    Platform::Collider* triggerCollider = nullptr;
+    bool collected = false;
+    std::string levelId;
+};
+
+} // namespace Kestova
