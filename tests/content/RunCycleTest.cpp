@@ -176,7 +176,8 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
 
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
     const int reward = controller.RunReward();
-    EXPECT_EQ(reward, Mathf::RoundToInt(distance)); // 1 coin a metre, no income upgrade, no coins
+    // 1 coin a metre with no income upgrade, plus the coins of the line on the centre of the landing slope.
+    EXPECT_GT(reward, Mathf::RoundToInt(distance) + 10);
     game.RunFor(0.3);                                // inside the 0.75 s before the result page
     controller.RestartRun();
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), wallet + reward);
