@@ -123,21 +123,41 @@ bool Autoplayer::WaitForStartScreen(double limit)
 {
     // The reward is in the wallet before its coins fly; the player still taps once they landed,
     // as a person does, which also keeps the pace (and so every seed's runs) as it was.
-    return driver.WaitUntil(limit, [&] {
+    // What is still missing, for the error of a start screen that never comes.
+    auto missing = [&]() -> const char* {
         GameController* game = GameController::Instance();
         PlayerController* player = Player();
         UIStartScreen* start = driver.FindPage<UIStartScreen>();
-        return game && game->IsRunnable() && game->IsLevelReady() && player && player->State() == CharacterState::Idle &&
-               driver.IsPageReady(start) && start->PendingCloudReward() == 0 && !IsAdShowing() &&
-               IsUsable(start->tapToStartButton.Get()) && IsUncovered(start->tapToStartButton->gameObject());
-    });
+        if (!game || !game->IsRunnable() || !game->IsLevelReady())
+            return "the level is not ready";
+        if (!player || player->State() != CharacterState::Idle)
+            return "the player does not wait at the start";
+        if (!driver.IsPageReady(start))
+            return "the start screen is not shown";
+        if (start->PendingCloudReward() != 0)
+            return "the start screen's coins are still on their way";
+        if (IsAdShowing())
+            return "an advertisement is showing";
+        if (!IsUsable(start->tapToStartButton.Get()))
+            return "tap to start is not usable";
+        if (!IsUncovered(start->tapToStartButton->gameObject()))
+            return "something covers tap to start";
+        return nullptr;
+    };
+    const bool ready = driver.WaitUntil(limit, [&] { return missing() == nullptr; });
+    const char* problem = ready ? nullptr : missing();
+    startScreenProblem = problem ? problem : "";
+    return ready;
 }
 
 bool Autoplayer::PlayAttempt(int number, std::string& error)
 {
+    startScreenProblem.clear();
     auto fail = [&](const std::string& what, double limit) {
         driver.ReleaseAll();
         error = fmt::format("attempt {}: {} within {:.0f} s of game time", number, what, limit);
+        if (!startScreenProblem.empty())
+            error += fmt::format(" ({})", startScreenProblem);
         return false;
     };
     if (!WaitForStartScreen(settings.startScreenLimit))

@@ -55,6 +55,7 @@ private:
     UiDriver& driver;
     AutoplayerSettings settings;
     std::mt19937 random;
+    std::string startScreenProblem; // why the last wait for the start screen failed
     int purchases = 0;
     int doublings = 0;
 };

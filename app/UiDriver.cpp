@@ -27,8 +27,24 @@ EventSystem* Events()
 
 UiDriver::UiDriver(Engine& engine, double frameDt) : engineRef(engine), frameDt(frameDt)
 {
+    FollowPages();
+}
+
+void UiDriver::FollowPages()
+{
+    // A UI root that goes (the game scene's reload after a completed level) clears the page
+    // events: follow them again for the root that took over, or no page of it ever counts as
+    // opened.
+    const UIController* ui = UIController::Instance();
+    const int id = ui ? ui->GetInstanceId() : 0;
+    if (followedUi && id == followedUiId)
+        return;
+    UIController::PageOpened().RemoveAll(this);
+    UIController::PageClosed().RemoveAll(this);
     UIController::PageOpened().Add([this](UIPage* page, std::type_index) { OnPageOpened(page); }, this);
     UIController::PageClosed().Add([this](UIPage* page, std::type_index) { OnPageClosed(page); }, this);
+    followedUi = ui != nullptr;
+    followedUiId = id;
 }
 
 UiDriver::~UiDriver()
@@ -46,6 +62,7 @@ void UiDriver::Step()
 {
     engineRef.Tick(frameDt);
     ++frames;
+    FollowPages();
     // A page switched off without its hide animation (a reset) reports nothing: forget it here,
     // so its next show counts as animating until it reports opened again.
     std::erase_if(openedPages, [](const auto& entry) {

@@ -96,6 +96,7 @@ public:
     bool Press(std::string_view path, std::string& error);
 
 private:
+    void FollowPages();
     void OnPageOpened(UIPage* page);
     void OnPageClosed(UIPage* page);
 
@@ -112,6 +113,8 @@ private:
     };
     std::uint64_t frames = 0; // stepped by this driver
     std::map<std::type_index, CachedPage> pageCache;
+    bool followedUi = false; // the page events are followed for a live UI root
+    int followedUiId = 0;    // its instance id
     std::map<std::string, CachedPage> pageByName;
     // Pages that reported opened since they were last shown.
     std::map<std::uint64_t, Platform::Ref<UIPage>> openedPages;

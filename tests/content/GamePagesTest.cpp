@@ -445,11 +445,11 @@ TEST(GamePages, TheTimingSetUpLaunchesWithATapOnTheLaunchPage)
 TEST(GamePages, TheShopSlotAndTheCounterFollowAPurchase)
 {
     BootedGame game;
-    CurrencyController::Add(CurrencyType::Coins, 150);
+    CurrencyController::Add(CurrencyType::Coins, 310);
     game.Tick();
     auto* slot = At<UpgradeSlot>("UI/Start Screen/Safe Area/Shop/Launch Power");
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->costText->text(), "140");
+    EXPECT_EQ(slot->costText->text(), "300");
     EXPECT_EQ(slot->costIcon->sprite(), "icon_coin");
     EXPECT_EQ(slot->levelText->text(), "1");
 
@@ -457,7 +457,7 @@ TEST(GamePages, TheShopSlotAndTheCounterFollowAPurchase)
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 10);
     EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), "10");
     EXPECT_EQ(slot->levelText->text(), "2");
-    EXPECT_EQ(slot->costText->text(), "1") << "180 coins are out of reach: one gem";
+    EXPECT_EQ(slot->costText->text(), "1") << "560 coins are out of reach: one gem";
     EXPECT_EQ(slot->costIcon->sprite(), "icon_gem");
     EXPECT_TRUE(slot->costIcon->gameObject().activeInHierarchy());
     EXPECT_TRUE(slot->buyButton->interactable());
