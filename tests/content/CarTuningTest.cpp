@@ -105,13 +105,14 @@ TEST(CarTuning, ThePullAndEveryFewStagesGoVisiblyFurther)
 TEST(CarTuning, TopStagesLandStraightLaunchesOnTheirWheels)
 {
     for (int level : {0, 1})
-        for (float tension : {0.6f, 1.0f}) {
-            SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", tension " << tension);
-            const Outcome o = Play({level, 12, 12, tension, 0.0f});
-            EXPECT_TRUE(o.ended || o.passedFinish);
-            EXPECT_LT(o.longestOnRoof, 0.5f);
-            EXPECT_LT(o.seconds, level == 0 ? 45.0f : 70.0f);
-        }
+        for (int stage : {11, 12})
+            for (float tension : {0.6f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", stages " << stage << ", tension " << tension);
+                const Outcome o = Play({level, stage, stage, tension, 0.0f});
+                EXPECT_TRUE(o.ended || o.passedFinish);
+                EXPECT_LT(o.longestOnRoof, 0.5f);
+                EXPECT_LT(o.seconds, level == 0 ? 45.0f : 70.0f);
+            }
 }
 
 // Completing level 1 leads somewhere harder: a car that passes the first finish falls short of
