@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -17,6 +18,12 @@
 #include "game/launch/AimDragInput.h"
 #include "game/launch/TouchMoveInput.h"
 #include "game/player/PlayerController.h"
+#include "game/world/AcceleratorPlatform.h"
+#include "game/world/BoostRamp.h"
+#include "game/world/CoinPickup.h"
+#include "game/world/Ring.h"
+#include "game/world/SolidBreakableBehavior.h"
+#include "platform/core/Find.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -282,6 +289,27 @@ bool Autoplayer::Steer()
     const LevelSceneController* scene = game->LevelScene();
     const Transform* startPoint = scene && scene->startPoint ? &scene->startPoint->transform() : nullptr;
 
+    // What a player aims for: the boosts (ramps, pads, rings) and the coins, as places on the
+    // course; gathered once, as they stay where they are during the run.
+    struct Target {
+        Vector3 at;
+        bool boost;
+    };
+    std::vector<Target> targets;
+    for (const auto* ramp : FindObjectsOfType<BoostRamp>())
+        if (ramp->acceleration > 0.0f)
+            targets.push_back({ramp->transform().position(), true});
+    for (const auto* pad : FindObjectsOfType<AcceleratorPlatform>())
+        targets.push_back({pad->transform().position(), true});
+    // And what a player keeps clear of: a plank wall stops a car that is not fast.
+    std::vector<Vector3> walls;
+    for (const auto* wall : FindObjectsOfType<SolidBreakableBehavior>())
+        walls.push_back(wall->transform().position());
+    for (const auto* ring : FindObjectsOfType<Ring>())
+        targets.push_back({ring->transform().position(), true});
+    for (const auto* coin : FindObjectsOfType<CoinPickup>())
+        targets.push_back({coin->transform().position(), false});
+
     int finger = 0;
     float lastLateral = 0.0f;
     bool haveLast = false;
@@ -318,10 +346,50 @@ bool Autoplayer::Steer()
         const float drift = haveLast ? (lateral - lastLateral) / static_cast<float>(driver.FrameDt()) : 0.0f;
         lastLateral = lateral;
         haveLast = true;
-        const float off = lateral + drift * settings.steerLookAhead;
-        const float beyond = std::max(std::abs(off) - settings.steerDeadMetres, 0.0f);
-        const float span = std::max(settings.steerFullMetres - settings.steerDeadMetres, 0.1f);
-        const float want = off > 0.0f ? -std::min(beyond / span, 1.0f) : std::min(beyond / span, 1.0f);
+        // The nearest boost a little ahead, else the nearest coin, within reach of the stick;
+        // with none, the middle of the course.
+        const Vector3 here = player->transform().position();
+        float aim = 0.0f;
+        bool aiming = false;
+        float best = 1e9f;
+        // A slow car turned on the ground scrubs off what little speed it has: it only keeps
+        // straight then.
+        const bool fastEnough = player->Speed() >= settings.minTargetSpeed;
+        for (const bool boosts : {true, false}) {
+            if (!fastEnough)
+                break;
+            for (const Target& target : targets) {
+                if (target.boost != boosts)
+                    continue;
+                const Vector3 to = target.at - here;
+                const float ahead = glm::dot(to, forward);
+                const float side = glm::dot(target.at - startPoint->position(), right);
+                const float reach = boosts ? settings.boostLookAhead : settings.coinLookAhead;
+                if (ahead < settings.minTargetAhead || ahead > reach || std::abs(side - lateral) > settings.maxTargetSide ||
+                    ahead >= best)
+                    continue;
+                best = ahead;
+                aim = side;
+                aiming = true;
+            }
+            if (aiming)
+                break;
+        }
+        for (const Vector3& wall : walls) {
+            const float ahead = glm::dot(wall - here, forward);
+            const float side = glm::dot(wall - startPoint->position(), right);
+            if (ahead < 0.0f || ahead > settings.wallLookAhead || std::abs(side - aim) >= settings.wallClearance)
+                continue;
+            // Pass it on the side of the middle of the course.
+            aim = side > 0.0f ? side - settings.wallClearance : side + settings.wallClearance;
+            aiming = true;
+        }
+        const float off = lateral + drift * settings.steerLookAhead - aim;
+        const float dead = aiming ? settings.targetDeadMetres : settings.steerDeadMetres;
+        const float beyond = std::max(std::abs(off) - dead, 0.0f);
+        const float span = std::max(settings.steerFullMetres - dead, 0.1f);
+        const float most = aiming ? settings.targetMaxStick : 1.0f;
+        const float want = off > 0.0f ? -std::min(beyond / span, most) : std::min(beyond / span, most);
         float radius = FallbackStickRadius;
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
             radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);

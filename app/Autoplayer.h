@@ -1,9 +1,10 @@
 #pragma once
 // Plays attempts as a person would, through pointer events only: it waits for the start screen,
-// sometimes buys the upgrades it can afford (cheapest first), taps to start, pulls the sling with some
-// variety, steers with the stick towards the course's centre, sometimes doubles the reward with
-// the video, continues, and waits for the next start screen. Every phase has a game-time limit;
-// a phase that does not happen in it ends the attempt with an error naming it.
+// sometimes buys the upgrades it can afford (cheapest first), taps to start, pulls the sling with
+// some variety, steers with the stick towards the boosts and coins ahead (else the course's
+// centre), sometimes doubles the reward with the video, continues, and waits for the next start
+// screen. Every phase has a game-time limit; a phase that does not happen in it ends the attempt
+// with an error naming it.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -25,6 +26,15 @@ struct AutoplayerSettings {
     float steerDeadMetres = 2.0f;      // m off the centre line left alone (steering scrubs speed)
     float steerFullMetres = 6.0f;      // m off the centre line that asks for a full stick
     float steerLookAhead = 0.8f;       // s of sideways drift counted in
+    float boostLookAhead = 45.0f;      // m ahead a boost (ramp, pad, ring) is steered for
+    float coinLookAhead = 25.0f;       // m ahead a coin is steered for, with no boost in reach
+    float minTargetAhead = 4.0f;       // m: nearer than this it is too late to steer for it
+    float maxTargetSide = 9.0f;        // m to the side at most
+    float targetDeadMetres = 0.4f;     // m off a target left alone
+    float minTargetSpeed = 10.0f;      // m/s below which nothing is steered for
+    float targetMaxStick = 0.5f;       // share of the stick used to steer for a target
+    float wallLookAhead = 35.0f;       // m ahead a plank wall is steered around
+    float wallClearance = 3.5f;        // m from its middle to pass it
     double startScreenLimit = 60.0;    // s of game time for each phase
     double launchLimit = 10.0;
     double runLimit = 600.0;
