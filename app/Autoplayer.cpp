@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -18,6 +19,12 @@
 #include "game/launch/AimDragInput.h"
 #include "game/launch/TouchMoveInput.h"
 #include "game/player/PlayerController.h"
+#include "game/world/AcceleratorPlatform.h"
+#include "game/world/BoostRamp.h"
+#include "game/world/CoinPickup.h"
+#include "game/world/Ring.h"
+#include "game/world/SolidBreakableBehavior.h"
+#include "platform/core/Find.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -126,24 +133,46 @@ bool Autoplayer::StartScreenReady()
 {
     // The reward is in the wallet before its coins fly; the player still taps once they landed,
     // as a person does, which also keeps the pace (and so every seed's runs) as it was.
+    return StartScreenMissing() == nullptr;
+}
+
+// What keeps the start screen from being ready, for the error of one that never comes.
+const char* Autoplayer::StartScreenMissing()
+{
     GameController* game = GameController::Instance();
     PlayerController* player = Player();
     UIStartScreen* start = driver.FindPage<UIStartScreen>();
-    return game && game->IsRunnable() && game->IsLevelReady() && player && player->State() == CharacterState::Idle &&
-           driver.IsPageReady(start) && start->PendingCloudReward() == 0 && !IsAdShowing() &&
-           IsUsable(start->tapToStartButton.Get()) && IsUncovered(start->tapToStartButton->gameObject());
+    if (!game || !game->IsRunnable() || !game->IsLevelReady())
+        return "the level is not ready";
+    if (!player || player->State() != CharacterState::Idle)
+        return "the player does not wait at the start";
+    if (!driver.IsPageReady(start))
+        return "the start screen is not shown";
+    if (start->PendingCloudReward() != 0)
+        return "the start screen's coins are still on their way";
+    if (IsAdShowing())
+        return "an advertisement is showing";
+    if (!IsUsable(start->tapToStartButton.Get()))
+        return "tap to start is not usable";
+    if (!IsUncovered(start->tapToStartButton->gameObject()))
+        return "something covers tap to start";
+    return nullptr;
 }
 
 bool Autoplayer::WaitForStartScreen(double limit)
 {
     // A new level opens the progression road first; a player watches the unlock, then goes back.
     const double until = driver.Now() + limit;
+    startScreenProblem.clear();
     while (true) {
         const bool ready = driver.WaitUntil(until - driver.Now(), [&] {
             return StartScreenReady() || driver.IsPageReady(driver.FindPage<UIProgression>());
         });
-        if (!ready)
+        if (!ready) {
+            const char* problem = StartScreenMissing();
+            startScreenProblem = problem ? problem : "";
             return false;
+        }
         if (StartScreenReady())
             return true;
         driver.WaitUntil(settings.progressionWatch, [&] { return StartScreenReady(); });
@@ -155,15 +184,22 @@ bool Autoplayer::WaitForStartScreen(double limit)
 
 bool Autoplayer::PlayAttempt(int number, std::string& error)
 {
+    startScreenProblem.clear();
     auto fail = [&](const std::string& what, double limit) {
         driver.ReleaseAll();
         error = fmt::format("attempt {}: {} within {:.0f} s of game time", number, what, limit);
+        if (!startScreenProblem.empty())
+            error += fmt::format(" ({})", startScreenProblem);
         return false;
     };
     if (!WaitForStartScreen(settings.startScreenLimit))
         return fail("the start screen did not become ready", settings.startScreenLimit);
-    if (Uniform(0.0, 1.0) < settings.buyChance && MaybeBuyUpgrade() && !WaitForStartScreen(settings.startScreenLimit))
-        return fail("the start screen did not come back after the purchase", settings.startScreenLimit);
+    // A visit that shops buys what the wallet pays for, cheapest first, as a player saving for
+    // the finish would; one stage a visit would make the pace, not the prices, set the progress.
+    if (Uniform(0.0, 1.0) < settings.buyChance)
+        for (int bought = 0; bought < settings.maxPurchasesPerVisit && MaybeBuyUpgrade(); ++bought)
+            if (!WaitForStartScreen(settings.startScreenLimit))
+                return fail("the start screen did not come back after the purchase", settings.startScreenLimit);
 
     std::string problem;
     if (!driver.Press(TapToStartPath, problem)) {
@@ -278,6 +314,27 @@ bool Autoplayer::Steer()
     const LevelSceneController* scene = game->LevelScene();
     const Transform* startPoint = scene && scene->startPoint ? &scene->startPoint->transform() : nullptr;
 
+    // What a player aims for: the boosts (ramps, pads, rings) and the coins, as places on the
+    // course; gathered once, as they stay where they are during the run.
+    struct Target {
+        Vector3 at;
+        bool boost;
+    };
+    std::vector<Target> targets;
+    for (const auto* ramp : FindObjectsOfType<BoostRamp>())
+        if (ramp->acceleration > 0.0f)
+            targets.push_back({ramp->transform().position(), true});
+    for (const auto* pad : FindObjectsOfType<AcceleratorPlatform>())
+        targets.push_back({pad->transform().position(), true});
+    // And what a player keeps clear of: a plank wall stops a car that is not fast.
+    std::vector<Vector3> walls;
+    for (const auto* wall : FindObjectsOfType<SolidBreakableBehavior>())
+        walls.push_back(wall->transform().position());
+    for (const auto* ring : FindObjectsOfType<Ring>())
+        targets.push_back({ring->transform().position(), true});
+    for (const auto* coin : FindObjectsOfType<CoinPickup>())
+        targets.push_back({coin->transform().position(), false});
+
     int finger = 0;
     float lastLateral = 0.0f;
     bool haveLast = false;
@@ -289,7 +346,7 @@ bool Autoplayer::Steer()
                 driver.Up(finger);
             return false;
         }
-        const bool steering = stickCentre && startPoint && player->State() == CharacterState::Launched &&
+        const bool steering = settings.steer && stickCentre && startPoint && player->State() == CharacterState::Launched &&
                               driver.IsPageReady(driver.FindPage<UIGame>());
         if (!steering) {
             if (finger) {
@@ -314,10 +371,50 @@ bool Autoplayer::Steer()
         const float drift = haveLast ? (lateral - lastLateral) / static_cast<float>(driver.FrameDt()) : 0.0f;
         lastLateral = lateral;
         haveLast = true;
-        const float off = lateral + drift * settings.steerLookAhead;
-        const float beyond = std::max(std::abs(off) - settings.steerDeadMetres, 0.0f);
-        const float span = std::max(settings.steerFullMetres - settings.steerDeadMetres, 0.1f);
-        const float want = off > 0.0f ? -std::min(beyond / span, 1.0f) : std::min(beyond / span, 1.0f);
+        // The nearest boost a little ahead, else the nearest coin, within reach of the stick;
+        // with none, the middle of the course.
+        const Vector3 here = player->transform().position();
+        float aim = 0.0f;
+        bool aiming = false;
+        float best = 1e9f;
+        // A slow car turned on the ground scrubs off what little speed it has: it only keeps
+        // straight then.
+        const bool fastEnough = player->Speed() >= settings.minTargetSpeed;
+        for (const bool boosts : {true, false}) {
+            if (!fastEnough)
+                break;
+            for (const Target& target : targets) {
+                if (target.boost != boosts)
+                    continue;
+                const Vector3 to = target.at - here;
+                const float ahead = glm::dot(to, forward);
+                const float side = glm::dot(target.at - startPoint->position(), right);
+                const float reach = boosts ? settings.boostLookAhead : settings.coinLookAhead;
+                if (ahead < settings.minTargetAhead || ahead > reach || std::abs(side - lateral) > settings.maxTargetSide ||
+                    ahead >= best)
+                    continue;
+                best = ahead;
+                aim = side;
+                aiming = true;
+            }
+            if (aiming)
+                break;
+        }
+        for (const Vector3& wall : walls) {
+            const float ahead = glm::dot(wall - here, forward);
+            const float side = glm::dot(wall - startPoint->position(), right);
+            if (ahead < 0.0f || ahead > settings.wallLookAhead || std::abs(side - aim) >= settings.wallClearance)
+                continue;
+            // Pass it on the side of the middle of the course.
+            aim = side > 0.0f ? side - settings.wallClearance : side + settings.wallClearance;
+            aiming = true;
+        }
+        const float off = lateral + drift * settings.steerLookAhead - aim;
+        const float dead = aiming ? settings.targetDeadMetres : settings.steerDeadMetres;
+        const float beyond = std::max(std::abs(off) - dead, 0.0f);
+        const float span = std::max(settings.steerFullMetres - dead, 0.1f);
+        const float most = aiming ? settings.targetMaxStick : 1.0f;
+        const float want = off > 0.0f ? -std::min(beyond / span, most) : std::min(beyond / span, most);
         float radius = FallbackStickRadius;
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())
             radius = std::max(stick->background->screenRect().width * 0.5f, 1.0f);

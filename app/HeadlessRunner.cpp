@@ -427,7 +427,9 @@ int RunHeadless(const RunOptions& options)
                 SettleAfterScript(driver);
             tracker.Close();
         } else {
-            Autoplayer autoplayer(driver, options.seed);
+            AutoplayerSettings play;
+            play.steer = options.steer;
+            Autoplayer autoplayer(driver, options.seed, play);
             for (int i = 1; i <= runs && ok; ++i) {
                 ok = autoplayer.PlayAttempt(i, error);
                 tracker.Close();

@@ -22,6 +22,7 @@ struct RunOptions {
     std::string scriptPath;         // scripted input instead of the autoplayer
     std::string eventsPath;         // JSON-lines event log
     bool stats = false;             // wall time, game/wall ratio and peak memory at the end
+    bool steer = true;              // the autoplayer steers during the run (off: hands off the stick)
 };
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the

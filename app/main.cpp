@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N")->check(NonEmpty);
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
+    app.add_flag("!--no-steer", options.steer, "The autoplayer keeps its hands off the stick (to compare with steered runs)");
     std::string screen, safeArea;
     app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920)")->type_name("WxH")->check(NonEmpty);
     app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")

@@ -62,6 +62,7 @@ const FloatSetting kCarSettings[] = {
     {"airYawAcceleration", &CarSettings::airYawAcceleration, 0.0f, 1000.0f},
     {"airYawDamping", &CarSettings::airYawDamping, 0.0f, 1000.0f},
     {"airMaxSpinRate", &CarSettings::airMaxSpinRate, 0.0f, 1000.0f},
+    {"airVelocityAlign", &CarSettings::airVelocityAlign, 0.0f, 1000.0f},
     {"airClearance", &CarSettings::airClearance, 0.0f, 100.0f},
     {"flippedFailTime", &CarSettings::flippedFailTime, 0.0f, 1000.0f},
 };

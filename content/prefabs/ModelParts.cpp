@@ -24,6 +24,15 @@ std::shared_ptr<Material> SharedMaterial(const std::string& name, Color color)
     return slot;
 }
 
+std::shared_ptr<Mesh> SharedMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build)
+{
+    static std::map<std::string, std::shared_ptr<Mesh>> meshes; // main thread only, as above
+    auto& slot = meshes[key];
+    if (!slot)
+        slot = build();
+    return slot;
+}
+
 MeshRenderer* AddMesh(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
 {
     object.AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers for the prefab builders: a named child carrying one procedural mesh in one colour.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ namespace Kestova::Prefabs {
 
 // One shared material per colour name, so every car body of a model shares it.
 std::shared_ptr<Platform::Material> SharedMaterial(const std::string& name, Platform::Color color);
+
+// One mesh per shape key, built once and shared by every instance, so the many copies of a
+// course object (coins, crates) are one instanced batch in the window. Never edit a shared mesh.
+std::shared_ptr<Platform::Mesh> SharedMesh(const std::string& key, const std::function<std::shared_ptr<Platform::Mesh>()>& build);
 
 // A child object under `parent` at a local position with the mesh drawn in the material.
 Platform::MeshRenderer* AddMeshPart(const std::string& name, Platform::Transform& parent, std::shared_ptr<Platform::Mesh> mesh,

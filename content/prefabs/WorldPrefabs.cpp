@@ -62,7 +62,7 @@ void BuildCoin(GameObject& root)
     Transform* visual = AddPoint("Visual", root.transform(), {0.0f, 1.0f, 0.0f});
     Transform* model = AddPoint("Model", *visual, {});
     // A disc standing on its rim, facing along the course.
-    AddMeshPart("Disc", *model, MeshBuilder::Cylinder(0.45f, 0.1f, 16), SharedMaterial("Coin", {1.0f, 0.8f, 0.15f, 1.0f}), {},
+    AddMeshPart("Disc", *model, SharedMesh("coin disc", [] { return MeshBuilder::Cylinder(0.45f, 0.1f, 16); }), SharedMaterial("Coin", {1.0f, 0.8f, 0.15f, 1.0f}), {},
                 glm::angleAxis(glm::radians(90.0f), Vector3{0.0f, 1.0f, 0.0f}));
     auto* coin = root.AddComponent<CoinPickup>();
     coin->visual = &visual->gameObject();
@@ -74,7 +74,7 @@ void BuildGem(GameObject& root)
     AddPickupTrigger(root, 0.9f, 1.2f);
     Transform* visual = AddPoint("Visual", root.transform(), {0.0f, 1.2f, 0.0f});
     Transform* model = AddPoint("Model", *visual, {});
-    AddMeshPart("Stone", *model, MeshBuilder::Sphere(0.4f, 6), SharedMaterial("Gem", {0.75f, 0.2f, 0.95f, 1.0f}));
+    AddMeshPart("Stone", *model, SharedMesh("gem stone", [] { return MeshBuilder::Sphere(0.4f, 6); }), SharedMaterial("Gem", {0.75f, 0.2f, 0.95f, 1.0f}));
     auto* gem = root.AddComponent<GemPickup>();
     gem->visual = &visual->gameObject();
     gem->model = model;
@@ -95,7 +95,7 @@ void BuildRing(GameObject& root)
     for (int i = 0; i < Bars; ++i) {
         const float a = 2.0f * Pi * static_cast<float>(i) / Bars;
         const Vector3 at{Radius * std::cos(a), Radius * std::sin(a), 0.0f};
-        ring->renderers.push_back(AddMeshPart("Bar", *model, MeshBuilder::Box({0.95f, 0.18f, 0.18f}), material, at, AboutZ(glm::degrees(a) + 90.0f)));
+        ring->renderers.push_back(AddMeshPart("Bar", *model, SharedMesh("ring bar", [] { return MeshBuilder::Box({0.95f, 0.18f, 0.18f}); }), material, at, AboutZ(glm::degrees(a) + 90.0f)));
     }
     ring->visual = &visual->gameObject();
     ring->model = model;
@@ -123,7 +123,7 @@ void BuildRampDeck(GameObject& root, bool boost)
     const auto arrowMaterial = SharedMaterial("Boost Arrow", {0.95f, 0.9f, 0.8f, 1.0f});
     for (int i = 0; i < Arrows; ++i) {
         const float along = (static_cast<float>(i) + 0.5f) / Arrows * Length - 0.5f * Length;
-        ramp->arrows.push_back(AddMeshPart("Arrow", deck->transform(), MeshBuilder::Box({1.6f, 0.05f, 0.5f}), arrowMaterial,
+        ramp->arrows.push_back(AddMeshPart("Arrow", deck->transform(), SharedMesh("ramp arrow", [] { return MeshBuilder::Box({1.6f, 0.05f, 0.5f}); }), arrowMaterial,
                                            {0.0f, 0.5f * Thickness + 0.03f, along}));
     }
 }
@@ -133,7 +133,7 @@ void BuildJumpRamp(GameObject& root) { BuildRampDeck(root, false); }
 
 void BuildAcceleratorPlatform(GameObject& root)
 {
-    AddMeshPart("Pad", root.transform(), MeshBuilder::Box({4.0f, 0.06f, 4.0f}), SharedMaterial("Accelerator", {0.1f, 0.9f, 0.5f, 1.0f}),
+    AddMeshPart("Pad", root.transform(), SharedMesh("accelerator pad", [] { return MeshBuilder::Box({4.0f, 0.06f, 4.0f}); }), SharedMaterial("Accelerator", {0.1f, 0.9f, 0.5f, 1.0f}),
                 {0.0f, 0.03f, 0.0f});
     AddTriggerBox(root, {4.0f, 2.0f, 4.0f}, {0.0f, 1.0f, 0.0f});
     root.AddComponent<AcceleratorPlatform>();
@@ -160,7 +160,7 @@ void BuildChasm(GameObject& root)
 
 void BuildSoft(GameObject& root, Vector3 size, const char* material, Color color, const char* sound)
 {
-    AddMeshPart("Body", root.transform(), MeshBuilder::Box(size), SharedMaterial(material, color), {0.0f, 0.5f * size.y, 0.0f});
+    AddMeshPart("Body", root.transform(), SharedMesh(std::string(material) + " body " + std::to_string(size.x) + " " + std::to_string(size.y) + " " + std::to_string(size.z), [size] { return MeshBuilder::Box(size); }), SharedMaterial(material, color), {0.0f, 0.5f * size.y, 0.0f});
     auto* prop = root.AddComponent<BreakablePropBehavior>();
     prop->radius = 0.5f * std::max(size.x, size.z);
     prop->particleName = BreakablePropBehavior::DefaultParticle;
@@ -177,7 +177,7 @@ void BuildSolidWall(GameObject& root)
     auto* box = root.AddComponent<BoxCollider>();
     box->SetSize({3.0f, 2.0f, 0.5f});
     box->SetCenter({0.0f, 1.0f, 0.0f});
-    AddMesh(root, MeshBuilder::Box({3.0f, 2.0f, 0.5f}, {0.0f, 1.0f, 0.0f}), SharedMaterial("Plank Wall", {0.55f, 0.38f, 0.2f, 1.0f}));
+    AddMesh(root, SharedMesh("plank wall", [] { return MeshBuilder::Box({3.0f, 2.0f, 0.5f}, {0.0f, 1.0f, 0.0f}); }), SharedMaterial("Plank Wall", {0.55f, 0.38f, 0.2f, 1.0f}));
     auto* solid = root.AddComponent<SolidBreakableBehavior>();
     solid->particleName = BreakablePropBehavior::DefaultParticle;
     solid->soundName = "wood_break";

@@ -399,8 +399,25 @@ void CarMovementBehavior::AirControl(IVehicleHost& player, Platform::Rigidbody& 
     const float r = glm::dot(body.angularVelocity(), up);
     const float acceleration = u * settings.airYawAcceleration - (1.0f - std::abs(u)) * r * settings.airYawDamping;
     // The input may brake a fast spin but never spin it up further.
-    if (acceleration * r > 0.0f && std::abs(r) >= settings.airMaxSpinRate) return;
-    body.AddTorque(up * acceleration, Platform::ForceMode::Acceleration);
+    if (!(acceleration * r > 0.0f && std::abs(r) >= settings.airMaxSpinRate))
+        body.AddTorque(up * acceleration, Platform::ForceMode::Acceleration);
+
+    // The flight bends with the heading: the sideways part of the flat velocity decays while its
+    // size is kept, so yawing in the air steers the jump and the landing costs no speed.
+    if (settings.airVelocityAlign <= 0.0f) return;
+    const Platform::Vector3 v = body.velocity();
+    const Platform::Vector3 flat{v.x, 0.0f, v.z};
+    Platform::Vector3 heading{forward.x, 0.0f, forward.z};
+    const float flatSpeed = glm::length(flat), headingLength = glm::length(heading);
+    if (flatSpeed < 0.5f || headingLength < 0.1f) return;
+    heading /= headingLength;
+    // Only while the car points along its flight: a car flying backwards keeps its course.
+    if (glm::dot(flat, heading) <= 0.0f) return;
+    const float k = Platform::Mathf::Clamp01(settings.airVelocityAlign * Platform::Time::fixedDeltaTime());
+    const Platform::Vector3 along = heading * glm::dot(flat, heading);
+    Platform::Vector3 bent = flat + (along - flat) * k;
+    bent *= flatSpeed / std::max(glm::length(bent), 1e-4f);
+    body.SetVelocity({bent.x, v.y, bent.z});
 }
 
 // ---- frame, exit, tracks ------------------------------------------------------------------

@@ -33,6 +33,8 @@ struct CarSettings {
     float airYawAcceleration = 6.0f;   // rad/s^2 at full input in the air
     float airYawDamping = 4.0f;        // 1/s air yaw damping with the input released
     float airMaxSpinRate = 3.0f;       // rad/s beyond which the input cannot spin further
+    float airVelocityAlign = 0.0f;     // 1/s; in the air the flat velocity turns towards the heading
+                                       // at this rate, so a yawed car lands rolling, not scrubbing
     float airClearance = 1.4f;         // m; air control only with no ground this close below
     float flippedFailTime = 3.0f;      // s on the roof (or side) before the run ends
 };

@@ -446,7 +446,7 @@ TEST(GamePages, TheTimingSetUpLaunchesWithATapOnTheLaunchPage)
 TEST(GamePages, TheShopSlotAndTheCounterFollowAPurchase)
 {
     BootedGame game;
-    CurrencyController::Add(CurrencyType::Coins, 350);
+    CurrencyController::Add(CurrencyType::Coins, 310);
     game.Tick();
     auto* slot = At<UpgradeSlot>("UI/Start Screen/Safe Area/Shop/Launch Power");
     ASSERT_NE(slot, nullptr);
@@ -455,10 +455,10 @@ TEST(GamePages, TheShopSlotAndTheCounterFollowAPurchase)
     EXPECT_EQ(slot->levelText->text(), "1");
 
     TapOn(game, "UI/Start Screen/Safe Area/Shop/Launch Power/Buy Button");
-    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 50);
-    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), "50");
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 10);
+    EXPECT_EQ(At<CurrencyUIPanelSimple>("UI/Start Screen/Safe Area/Coins Panel")->Text(), "10");
     EXPECT_EQ(slot->levelText->text(), "2");
-    EXPECT_EQ(slot->costText->text(), "1") << "400 coins are out of reach: one gem";
+    EXPECT_EQ(slot->costText->text(), "1") << "560 coins are out of reach: one gem";
     EXPECT_EQ(slot->costIcon->sprite(), "icon_gem");
     EXPECT_TRUE(slot->costIcon->gameObject().activeInHierarchy());
     EXPECT_TRUE(slot->buyButton->interactable());

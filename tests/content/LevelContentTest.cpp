@@ -175,7 +175,7 @@ TEST(LevelScene, Level01IsALongPaintedCourseWithStartAndFinish)
     ASSERT_NE(controller->GetFinishPoint(), nullptr);
     const Transform& start = controller->GetStartPoint()->transform();
     const Vector3 run = controller->GetFinishPoint()->transform().position() - start.position();
-    EXPECT_GE(glm::dot(run, start.forward()), 600.0f) << "the course runs at least 600 m down +Z";
+    EXPECT_GE(glm::dot(run, start.forward()), 300.0f) << "the course runs at least 300 m down +Z";
     EXPECT_NEAR(start.forward().z, 1.0f, 1e-4f);
 
     auto* terrain = FindObjectOfType<Terrain>();
@@ -250,7 +250,7 @@ TEST(GameDataContent, ASpoiltDataFileStopsTheStartNamingItsField)
          "content/data/Levels.json: levels[0].scene: \"Game\" is one of the game's own scenes, not a level scene"},
         {"data/Levels.json", "\"scene\": \"Level_01\"", "\"scene\": \"../Level_01\"",
          "content/data/Levels.json: levels[0].scene: expected a plain scene name without \"/\", \"\\\" or \".\""},
-        {"data/Levels.json", "\"levelIndex\": 0", "\"levelIndex\": 99", "content/data/Levels.json: levelIndex: expected a whole number from 0 to 5"},
+        {"data/Levels.json", "\"levelIndex\": 0", "\"levelIndex\": 99", "content/data/Levels.json: levelIndex: expected a whole number from 0 to 6"},
         {"data/Surfaces.json", "\"tileSize\": [12, 12]", "\"tileSize\": [0, 12]",
          "content/data/Surfaces.json: terrainLayers[0].tileSize: expected [width, depth] in metres, both above 0"},
         {"data/Characters.json", "\"shoulderOffset\": [0, 6, -10]", "\"shoulderOffset\": [0, 6, -1e30]",

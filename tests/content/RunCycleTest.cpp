@@ -133,7 +133,7 @@ TEST(RunCycle, TheGameBootsIntoTheFirstLevelWithTheCarInTheSling)
     GameController& controller = game.Game();
     ASSERT_TRUE(controller.IsRunnable());
     ASSERT_TRUE(controller.IsLevelReady());
-    EXPECT_GE(controller.LevelLength(), 600.0f);
+    EXPECT_GE(controller.LevelLength(), 300.0f);
 
     PlayerController& player = game.Player();
     EXPECT_EQ(player.State(), CharacterState::Idle);
@@ -171,14 +171,14 @@ TEST(RunCycle, AnAverageLaunchRunsAFewHundredMetresAndIsPaidOnRestart)
     ASSERT_TRUE(game.RunUntil([&] { return finished; }, 180.0)) << "the car is still going at " << player.Speed() << " m/s";
     const float distance = controller.RunDistance();
     std::printf("[ distance ] %.1f m, reward %d\n", distance, controller.RunReward());
-    EXPECT_GT(distance, 200.0f);
-    EXPECT_LT(distance, 350.0f) << "an average launch must not reach far towards the finish";
+    EXPECT_GT(distance, 110.0f);
+    EXPECT_LT(distance, 250.0f) << "an average launch must not reach far towards the finish";
     EXPECT_LT(distance, controller.LevelLength());
 
     const int wallet = CurrencyController::Get(CurrencyType::Coins);
     const int reward = controller.RunReward();
     // 1 coin a metre (no income upgrade) and the repeatable coins picked up on the way.
-    EXPECT_GT(RunCoinsController::Amount(), 0) << "the line of coins after the landing";
+    EXPECT_GT(RunCoinsController::Amount(), 10) << "the line of coins on the centre of the landing slope";
     EXPECT_EQ(reward, Mathf::RoundToInt(distance) + RunCoinsController::Amount());
     game.RunFor(0.3);                                // inside the 0.75 s before the result page
     controller.RestartRun();

@@ -58,6 +58,7 @@ EOF
 
 tap_to_start="press UI/Start Screen/Safe Area/Tap To Start"
 aim="drag 540 960 540 810 0.3" # 150 px down from the aim area
+full_aim="drag 540 960 540 660 0.3" # a full pull
 run_result=$'wait-page Run Result\nwait 2'
 continue_run=$'press UI/Run Result/Panel/Buttons/Continue Button\nwait-page Start Screen\nwait 2'
 double=$'press UI/Run Result/Panel/Buttons/Double Button\nwait 5'
@@ -100,16 +101,16 @@ check "(b) the next launch is 5 % faster" "$work/b.jsonl" \
     'len(of("launched")) == 2 and abs(of("launched")[1]["speed"] / of("launched")[0]["speed"] - 1.05) < 1e-4'
 
 # (c) The gem offer: once a slot sold a stage this visit, a stage the coins cannot pay costs 1 gem,
-# the next 2; after a run the slot sells for coins again. The coins are set so that 400 buys the
-# next stage and leaves less than the following ones.
+# the next 2; after a run the slot sells for coins again. The coins are set so that 560 buys the
+# next stage and leaves less than the following ones; the full pull of the run pays the fifth.
 if [ -f "$work/b/save.save" ]; then
-    set_saved_coins "$work/b" 919
+    set_saved_coins "$work/b" 1249
     printf '%s\n' "wait-page Start Screen" "$buy_power" "$buy_power" "$buy_power" "wait 3" "wait-page Start Screen" \
-        "$tap_to_start" "wait 0.5" "$aim" "$run_result" "$double" "$continue_run" "$buy_power" >"$work/c.txt"
+        "$tap_to_start" "wait 0.5" "$full_aim" "$run_result" "$double" "$continue_run" "$buy_power" >"$work/c.txt"
     play "$work/b" "$work/c.txt" "$work/c.jsonl"
     [ "$rc" -eq 0 ] || { fail "(c) scripted gem offer: exit $rc"; cat "$work/err"; }
     check "(c) coins, then 1 gem, then 2 gems, then coins after the run" "$work/c.jsonl" \
-        '[(p["level"], p["currency"], p["price"], p["gem_offer"]) for p in of("purchase")] == [(2, "Coins", 400, False), (3, "Gems", 1, True), (4, "Gems", 2, True), (5, "Coins", 910, False)]'
+        '[(p["level"], p["currency"], p["price"], p["gem_offer"]) for p in of("purchase")] == [(2, "Coins", 560, False), (3, "Gems", 1, True), (4, "Gems", 2, True), (5, "Coins", 1250, False)]'
     check "(c) the gems paid" "$work/c.jsonl" '[e["amount"] for e in of("currency_changed", currency="Gems")] == [2, 0]'
     check "(c) the coin purchase after the run follows the run" "$work/c.jsonl" \
         'of("purchase")[3]["t"] > of("run_finished")[0]["t"]'
