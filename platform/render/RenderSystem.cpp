@@ -60,27 +60,13 @@ void RenderSystem::Remove(Renderer* renderer)
 
 void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
 {
-    // A handful of cameras: their planes on the stack.
-    constexpr int MaxCameras = 8;
-    Frustum frusta[MaxCameras];
-    int cameraCount = 0;
+    cameraCount = 0;
     for (Camera* camera : Camera::allCameras())
         if (camera->isActiveAndEnabled() && cameraCount < MaxCameras)
             frusta[cameraCount++] = Frustum::FromCamera(*camera);
-
-    drawn.clear();
-    for (Renderer* r : renderers) {
+    for (Renderer* r : renderers)
         r->PrepareFrame(deltaTime);
-        bool seen = false;
-        if (r->isActiveAndEnabled()) {
-            const Bounds box = r->bounds();
-            for (int i = 0; i < cameraCount && !seen; ++i)
-                seen = frusta[i].Intersects(box);
-        }
-        r->isVisible = seen;
-        if (seen)
-            drawn.push_back(r);
-    }
+    evaluated = false;
 
     // Callbacks may make or delete groups: walk a copy, skipping groups gone meanwhile.
     groupPass.clear();
@@ -91,6 +77,25 @@ void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
         const auto& all = CullingGroup::All();
         if (std::find(all.begin(), all.end(), g) != all.end() && g->system == this)
             g->Evaluate();
+    }
+}
+
+void RenderSystem::Evaluate() const
+{
+    if (evaluated)
+        return;
+    evaluated = true;
+    drawn.clear();
+    for (Renderer* r : renderers) {
+        bool seen = false;
+        if (r->isActiveAndEnabled()) {
+            const Bounds box = r->bounds();
+            for (int i = 0; i < cameraCount && !seen; ++i)
+                seen = frusta[i].Intersects(box);
+        }
+        r->visible = seen;
+        if (seen)
+            drawn.push_back(r);
     }
 }
 

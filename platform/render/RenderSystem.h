@@ -1,13 +1,16 @@
 #pragma once
 // The headless render pass, one per engine (owned by it, made when the first renderer is enabled
 // or the first culling group is made). Once per frame after the late updates and after the
-// camera system (priority 100) it lets renderers prepare (trails), records which renderers would
-// be drawn (enabled, on an active object, inside some enabled camera's view) and evaluates every
-// culling group of this engine.
+// camera system (priority 100) it lets renderers prepare (trails), takes the enabled cameras'
+// views and evaluates every culling group of this engine. Which renderers would be drawn
+// (enabled, on an active object, inside one of those views) is worked out when first asked after
+// the pass (Drawn, Renderer::isVisible): a headless session that never asks pays nothing for
+// thousands of props, and a drawing backend asks once a frame.
 #include <span>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/Frustum.h"
 
 namespace Platform {
 
@@ -35,7 +38,11 @@ public:
     // Enabled renderers, in the order they were enabled.
     std::span<Renderer* const> Renderers() const { return renderers; }
     // Renderers drawn in the last pass.
-    std::span<Renderer* const> Drawn() const { return drawn; }
+    std::span<Renderer* const> Drawn() const
+    {
+        Evaluate();
+        return drawn;
+    }
     int CullingGroupCount() const;
 
     Engine* GetEngine() const { return engine; }
@@ -45,10 +52,15 @@ private:
     friend class CullingGroup;
     void Add(Renderer* renderer);
     void Remove(Renderer* renderer);
+    void Evaluate() const; // the drawn list of the last pass, once
 
     Engine* engine;
     std::vector<Renderer*> renderers;
-    std::vector<Renderer*> drawn;
+    mutable std::vector<Renderer*> drawn;
+    static constexpr int MaxCameras = 8; // a handful of cameras
+    Frustum frusta[MaxCameras];
+    int cameraCount = 0;
+    mutable bool evaluated = true; // nothing to work out before the first pass
     std::vector<CullingGroup*> groupPass; // reused each frame
 };
 

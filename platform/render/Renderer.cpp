@@ -69,9 +69,16 @@ void Renderer::OnEnable()
         RenderSystem::For(*engine).Add(this);
 }
 
+bool Renderer::isVisible() const
+{
+    if (system)
+        system->Evaluate();
+    return visible;
+}
+
 void Renderer::OnDisable()
 {
-    isVisible = false;
+    visible = false;
     if (system)
         system->Remove(this);
 }

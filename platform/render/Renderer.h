@@ -27,8 +27,8 @@ public:
     ~Renderer() override;
 
     std::shared_ptr<Material> sharedMaterial;
-    // Headless record: drawn in the last render pass.
-    bool isVisible = false;
+    // Headless record: drawn in the last render pass (worked out when first asked, see RenderSystem).
+    bool isVisible() const;
 
     // World-space axis-aligned box around what is drawn.
     virtual Bounds bounds() const = 0;
@@ -61,6 +61,7 @@ protected:
     virtual void PrepareFrame(float /*deltaTime*/) {}
 
 private:
+    bool visible = false;
     std::shared_ptr<Material> instance;
     MaterialPropertyBlock propertyBlock;
     RenderSystem* system = nullptr; // the pass this renderer is listed in, while enabled

@@ -171,12 +171,12 @@ TEST_F(MeshRendererScene, RenderPassRecordsWhatTheCamerasSee)
     MeshRenderer* big = MakeBox("Big", {1, 1, 30});
     big->transform().SetPosition({0, 0, -10});
 
-    EXPECT_FALSE(ahead->isVisible); // nothing is drawn before the first pass
+    EXPECT_FALSE(ahead->isVisible()); // nothing is drawn before the first pass
     engine.Tick(1.0 / 60.0);
-    EXPECT_TRUE(ahead->isVisible);
-    EXPECT_FALSE(behind->isVisible);
-    EXPECT_FALSE(off->isVisible);
-    EXPECT_TRUE(big->isVisible);
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_FALSE(behind->isVisible());
+    EXPECT_FALSE(off->isVisible());
+    EXPECT_TRUE(big->isVisible());
     RenderSystem* pass = RenderSystem::Current();
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->Drawn().size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(MeshRendererScene, RenderPassRecordsWhatTheCamerasSee)
     camera->SetEnabled(false);
     engine.Tick(1.0 / 60.0);
     EXPECT_EQ(pass->Renderers().size(), 2u);
-    EXPECT_FALSE(ahead->isVisible);
+    EXPECT_FALSE(ahead->isVisible());
     EXPECT_TRUE(pass->Drawn().empty());
 }
 
