@@ -237,7 +237,8 @@ std::shared_ptr<SaveFile> SaveManager::GetFile(const std::string& fileName)
 
 void SaveManager::Save(bool forceSave, bool useThreads)
 {
-    ReportFinishedWrites();
+    // Finished writes are reported at fixed points only (the controller's update, WaitForWrites):
+    // reported here, a worker that happened to be quick would move "written" earlier in the frame.
     if (!loadedFiles)
         return;
     for (auto& [name, file] : *loadedFiles)
