@@ -217,19 +217,9 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
             return 2;
         }
     }
-    LogManager::SetEnabled(options.verbose);
-    Debug::SetInfoEnabled(options.verbose);
-    if (!options.dataDir.empty())
-        PersistentData::SetPath(options.dataDir);
-    if (options.offline)
-        NetworkCheck::SetOffline(true);
-    std::unique_ptr<GameContent> content;
-    try {
-        content = GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
+    std::unique_ptr<GameContent> content = StartSession(options);
+    if (!content)
         return 1;
-    }
 
     WindowOptions wo;
     wo.width = desktop.width;

@@ -251,6 +251,22 @@ void SettleAfterScript(UiDriver& driver)
 
 } // namespace
 
+std::unique_ptr<GameContent> StartSession(const RunOptions& options)
+{
+    LogManager::SetEnabled(options.verbose);
+    Debug::SetInfoEnabled(options.verbose);
+    if (!options.dataDir.empty())
+        PersistentData::SetPath(options.dataDir);
+    if (options.offline)
+        NetworkCheck::SetOffline(true); // it says so on standard error itself
+    try {
+        return GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
+        return nullptr;
+    }
+}
+
 int RunHeadless(const RunOptions& options)
 {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -276,20 +292,9 @@ int RunHeadless(const RunOptions& options)
         }
     }
 
-    LogManager::SetEnabled(options.verbose);
-    Debug::SetInfoEnabled(options.verbose);
-    if (!options.dataDir.empty())
-        PersistentData::SetPath(options.dataDir);
-    if (options.offline)
-        NetworkCheck::SetOffline(true); // it says so on standard error itself
-
-    std::unique_ptr<GameContent> content;
-    try {
-        content = GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
+    std::unique_ptr<GameContent> content = StartSession(options);
+    if (!content)
         return 1;
-    }
 
     // The player is told about saves that cannot be read or written; headless, on standard error.
     const int storageNotices = StorageNotices::Subscribe([](const std::string& m) { std::fprintf(stderr, "kestova: %s\n", m.c_str()); });

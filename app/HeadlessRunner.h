@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/ui/ScreenOptions.h"
 
 namespace Kestova {
+
+class GameContent;
 
 struct RunOptions {
     static constexpr double MaxSeconds = 86400.0; // s of game time --seconds may ask for: a day, minutes of wall time
@@ -30,6 +33,10 @@ struct RunOptions {
 // broken content file, a session that got stuck (the save is still written), a save that could
 // not be written or an event log that stopped reaching its file, 2 for an unreadable or malformed script or an event log that cannot or must not
 // be written (before the game starts).
+// What both sessions do first: the logs, the data directory, the connection check, the content.
+// Nothing (the reason on standard error) when the content cannot be loaded.
+std::unique_ptr<GameContent> StartSession(const RunOptions& options);
+
 int RunHeadless(const RunOptions& options);
 
 } // namespace Kestova
