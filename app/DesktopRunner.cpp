@@ -12,6 +12,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/DesktopControls.h"
+#include "app/EventLog.h"
+#include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/UiDriver.h"
@@ -59,8 +61,8 @@ namespace {
 // The window, its renderers and what the player does with it.
 class Frontend {
 public:
-    Frontend(DesktopWindow& window, Engine& engine, const DesktopOptions& options)
-        : window(window), engine(engine), options(options),
+    Frontend(DesktopWindow& window, Engine& engine, const DesktopOptions& options, const ScreenOptions& screen)
+        : window(window), engine(engine), options(options), screen(screen),
           controls([&window](float low, float high, int ms) { window.Rumble(low, high, ms); })
     {
     }
@@ -126,7 +128,7 @@ public:
                 engine.quitRequested = true;
                 break;
             case InputEvent::Kind::Resized:
-                Screen::SetResolution(e.width, e.height);
+                screen.ApplyToWindow(e.width, e.height);
                 break;
             case InputEvent::Kind::FocusLost:
                 pointers.ReleaseAll(*es);
@@ -174,6 +176,7 @@ public:
     DesktopWindow& window;
     Engine& engine;
     const DesktopOptions& options;
+    const ScreenOptions& screen;
     SceneRenderer scene;
     CanvasRenderer canvas;
     PointerInput pointers;
@@ -217,6 +220,10 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
             return 2;
         }
     }
+    double gameClock = 0.0;
+    EventLog events([&gameClock] { return gameClock; });
+    if (!OpenEventLog(options, events))
+        return 2;
     std::unique_ptr<GameContent> content = StartSession(options);
     if (!content)
         return 1;
@@ -240,9 +247,9 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
     if (!driven)
         clock = std::make_unique<SteadyClock>();
     Engine engine({}, std::move(clock));
-    Screen::SetResolution(window->width(), window->height());
+    options.screen.ApplyToWindow(window->width(), window->height());
     engine.refreshRate = {static_cast<std::uint32_t>(window->RefreshRate() > 0 ? window->RefreshRate() : 60), 1};
-    Frontend frontend(*window, engine, desktop);
+    Frontend frontend(*window, engine, desktop, options.screen);
     if (!frontend.Init(error)) {
         std::fprintf(stderr, "kestova: the renderer cannot start: %s\n", error.c_str());
         return 1;
@@ -269,6 +276,8 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
 
     bool ready = false;
     auto onReady = [&] {
+        gameClock = engine.unscaledTime;
+        events.Follow();
         hearFromCamera();
         if (ready || !GameReady(engine))
             return;
@@ -362,6 +371,12 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
     engine.NotifyQuit();
     if (SaveController* save = SaveController::Instance())
         save->Manager().WaitForWrites();
+    events.Follow();
+    if (!events.WriteError().empty()) {
+        std::fprintf(stderr, "kestova: cannot write the event log \"%s\": %s; it ends before this point\n", options.eventsPath.c_str(),
+                     events.WriteError().c_str());
+        code = 1;
+    }
     Say(fmt::format("kestova: session ended after {:.3f} s of game time", engine.unscaledTime));
     return code;
 }

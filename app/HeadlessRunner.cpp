@@ -251,6 +251,18 @@ void SettleAfterScript(UiDriver& driver)
 
 } // namespace
 
+bool OpenEventLog(const RunOptions& options, EventLog& events)
+{
+    if (options.eventsPath.empty())
+        return true;
+    std::string error = EventLogPathProblem(options);
+    if (!error.empty() || !events.Open(options.eventsPath, error, FilesTheEventLogMustNotBe(options))) {
+        std::fprintf(stderr, "kestova: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<GameContent> StartSession(const RunOptions& options)
 {
     LogManager::SetEnabled(options.verbose);
@@ -284,13 +296,8 @@ int RunHeadless(const RunOptions& options)
     }
     double gameClock = 0.0;
     EventLog events([&gameClock] { return gameClock; });
-    if (!options.eventsPath.empty()) {
-        std::string error = EventLogPathProblem(options);
-        if (!error.empty() || !events.Open(options.eventsPath, error, FilesTheEventLogMustNotBe(options))) {
-            std::fprintf(stderr, "kestova: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!OpenEventLog(options, events))
+        return 2;
 
     std::unique_ptr<GameContent> content = StartSession(options);
     if (!content)

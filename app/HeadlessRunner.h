@@ -6,6 +6,7 @@
 
 namespace Kestova {
 
+class EventLog;
 class GameContent;
 
 struct RunOptions {
@@ -36,6 +37,9 @@ struct RunOptions {
 // What both sessions do first: the logs, the data directory, the connection check, the content.
 // Nothing (the reason on standard error) when the content cannot be loaded.
 std::unique_ptr<GameContent> StartSession(const RunOptions& options);
+// Opens `--events` when given, refusing a file the session reads or writes (the reason on
+// standard error); true when there is nothing to open.
+bool OpenEventLog(const RunOptions& options, EventLog& events);
 
 int RunHeadless(const RunOptions& options);
 

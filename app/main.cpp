@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
     app.add_flag("!--no-steer", options.steer, "The autoplayer keeps its hands off the stick (to compare with steered runs)");
     std::string screen, safeArea;
-    app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920)")->type_name("WxH")->check(NonEmpty);
+    app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920); in a window, the screen --safe-area is given for")->type_name("WxH")->check(NonEmpty);
     app.add_option("--safe-area", safeArea, "Safe area in pixels, origin bottom-left (default: the whole screen)")
         ->type_name("X,Y,W,H")
         ->check(NonEmpty);

@@ -89,4 +89,14 @@ void ScreenOptions::Apply() const
         Screen::SetSafeArea(safeArea);
 }
 
+void ScreenOptions::ApplyToWindow(int windowWidth, int windowHeight) const
+{
+    Screen::SetResolution(windowWidth, windowHeight);
+    if (!hasSafeArea || width <= 0 || height <= 0)
+        return;
+    const float sx = static_cast<float>(windowWidth) / static_cast<float>(width);
+    const float sy = static_cast<float>(windowHeight) / static_cast<float>(height);
+    Screen::SetSafeArea(Rect{safeArea.x * sx, safeArea.y * sy, safeArea.width * sx, safeArea.height * sy});
+}
+
 } // namespace Platform

@@ -25,6 +25,9 @@ struct ScreenOptions {
     std::string Validate() const;
     // Hands the values to the running engine's screen.
     void Apply() const;
+    // A window is the screen: its size wins, and a safe area keeps its share of the screen it was
+    // given for (a notch stays a notch when the window is resized).
+    void ApplyToWindow(int windowWidth, int windowHeight) const;
 };
 
 } // namespace Platform
