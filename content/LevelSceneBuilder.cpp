@@ -1,7 +1,10 @@
 #include "content/LevelSceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include <glm/geometric.hpp>
 
 #include "content/CourseFile.h"
 #include "game/flow/FinishPoint.h"
@@ -97,6 +100,33 @@ template <class T> T* BuildPoint(const char* name, const Terrain& terrain, const
 }
 
 // The meadows (the terrain's "Grass" paint) get a grass field, baked here from the level's name.
+// A tuft of thin leaning blades, 0.6 m tall at scale 1, dark at the root and light at the tip.
+// Each blade has both windings, since the window culls back faces.
+std::shared_ptr<Mesh> GrassTuft(const char* name, int blades, float turn)
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    const Color root{0.16f, 0.34f, 0.10f, 1.0f}, tip{0.52f, 0.74f, 0.28f, 1.0f};
+    for (int b = 0; b < blades; ++b) {
+        const float yaw = turn + 2.39996f * static_cast<float>(b); // golden angle: no two blades line up
+        const float height = 0.6f * (0.7f + 0.3f * static_cast<float>((b * 5) % blades) / static_cast<float>(blades));
+        const Vector3 out{std::sin(yaw), 0.0f, std::cos(yaw)};
+        const Vector3 side{out.z, 0.0f, -out.x};
+        const Vector3 base = out * 0.06f;
+        const Vector3 top = base + out * (0.18f * height) + Vector3{0.0f, height, 0.0f};
+        const int first = static_cast<int>(mesh->vertices.size());
+        for (const Vector3& v : {base - side * 0.035f, base + side * 0.035f, top}) {
+            mesh->vertices.push_back(v);
+            mesh->normals.push_back(glm::normalize(out + Vector3{0.0f, 0.6f, 0.0f}));
+            mesh->uv.push_back({0.0f, v.y / height});
+        }
+        mesh->colors.insert(mesh->colors.end(), {root, root, tip});
+        mesh->triangles.insert(mesh->triangles.end(), {first, first + 2, first + 1, first, first + 1, first + 2});
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 void BuildGrass(const CourseFile& course)
 {
     int meadow = -1;
@@ -118,11 +148,8 @@ void BuildGrass(const CourseFile& course)
         return;
     auto* field = GameObject::Create("Grass")->AddComponent<GrassField>();
     field->data = std::move(data);
-    for (const char* name : {"grass_tuft_a", "grass_tuft_b"}) {
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = name;
-        field->variants.push_back(std::move(mesh));
-    }
+    field->variants.push_back(GrassTuft("grass_tuft_a", 5, 0.0f));
+    field->variants.push_back(GrassTuft("grass_tuft_b", 7, 0.9f));
     field->material = std::make_shared<Material>("Grass");
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 
 namespace Kestova {
 
@@ -109,6 +110,7 @@ void GrassField::RenderCamera(const Platform::Camera& camera)
             filled[static_cast<std::size_t>(chunk)] = 1;
         }
         draws[drawCount++] = GrassDraw{chunk, variant, static_cast<int>(target.size()), &camera};
+        Platform::Graphics::DrawMeshInstanced(variants[static_cast<std::size_t>(variant)], material, target, &camera);
     }
 }
 

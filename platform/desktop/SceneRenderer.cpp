@@ -21,7 +21,9 @@
 #include "platform/desktop/GlProgram.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -260,7 +262,7 @@ struct FxVertex {
 };
 
 struct GpuMesh {
-    std::shared_ptr<Mesh> mesh; // kept alive while cached, so the key is never reused
+    std::shared_ptr<const Mesh> mesh; // kept alive while cached, so the key is never reused
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
     std::uint64_t lastUsed = 0;
@@ -418,6 +420,7 @@ struct SceneRenderer::Impl {
     Vector3 cameraPos{0.0f}, cameraForward{0.0f, 0.0f, 1.0f}, cameraUp{0.0f, 1.0f, 0.0f}, cameraRight{1.0f, 0.0f, 0.0f};
 
     GpuMesh* MeshFor(MeshRenderer& renderer);
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void RefreshLists();
     void SetLighting(const GlProgram& program, const SceneLook& look) const;
     void DrawBatches(RenderStats& stats, int& counter, bool colour);
@@ -497,13 +500,18 @@ bool SceneRenderer::Init(std::string& error, GlslTarget target)
 GpuMesh* SceneRenderer::Impl::MeshFor(MeshRenderer& renderer)
 {
     const MeshFilter* filter = renderer.gameObject().GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty())
+    return filter ? MeshFor(filter->sharedMesh) : nullptr;
+}
+
+GpuMesh* SceneRenderer::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh)
+{
+    if (!mesh || mesh->triangles.empty())
         return nullptr;
-    const Mesh* key = filter->sharedMesh.get();
+    const Mesh* key = mesh.get();
     auto [it, added] = meshes.try_emplace(key);
     GpuMesh& gpu = it->second;
     if (added) {
-        gpu.mesh = filter->sharedMesh;
+        gpu.mesh = mesh;
         Upload(gpu, *gpu.mesh, instanceBuffer);
     } else if (gpu.mesh->IsDynamic() && gpu.lastUsed != frame) {
         Upload(gpu, *gpu.mesh, instanceBuffer); // rewritten often: stream it every frame it is drawn
@@ -903,6 +911,26 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
             batch.gpu = gpu;
             batch.instances.push_back(inst);
         }
+    // Instanced draws queued outside renderers (the grass), for this camera.
+    for (const InstancedDraw& d : Graphics::InstancedDraws()) {
+        if (d.camera && d.camera != camera)
+            continue;
+        GpuMesh* gpu = s.MeshFor(d.mesh);
+        if (!gpu)
+            continue;
+        auto [it, added] = s.batchIndex.try_emplace(gpu, s.batchIndex.size());
+        if (added && it->second >= s.batches.size())
+            s.batches.emplace_back();
+        Impl::Batch& batch = s.batches[it->second];
+        batch.gpu = gpu;
+        Instance inst;
+        inst.color = d.material ? d.material->color() : Color{};
+        inst.emission = Color{0.0f, 0.0f, 0.0f, 0.0f};
+        for (const glm::mat4& m : d.matrices) {
+            inst.model = m;
+            batch.instances.push_back(inst);
+        }
+    }
     // Batches past the ones used this frame hold stale pointers; drop them.
     s.batches.resize(s.batchIndex.size());
     stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();

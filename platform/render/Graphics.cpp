@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
+#include "platform/core/Time.h"
 
 namespace Platform {
 
@@ -18,6 +19,18 @@ namespace {
 
 GraphicsDevice* device = nullptr;
 bool cpuRasterization = true;
+
+struct InstancedList {
+    std::vector<InstancedDraw> draws;
+    std::size_t count = 0;
+    std::uint64_t frame = 0;
+};
+
+InstancedList& Instanced()
+{
+    static InstancedList list;
+    return list;
+}
 
 std::uint8_t ToByte(float v)
 {
@@ -221,5 +234,32 @@ GraphicsDevice* Graphics::Device() { return device; }
 void Graphics::SetCpuRasterization(bool on) { cpuRasterization = on; }
 
 bool Graphics::CpuRasterization() { return cpuRasterization; }
+
+void Graphics::DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
+                                 std::span<const glm::mat4> matrices, const Camera* camera)
+{
+    if (!mesh || matrices.empty())
+        return;
+    InstancedList& list = Instanced();
+    if (list.frame != Time::frameCount()) {
+        list.frame = Time::frameCount();
+        list.count = 0;
+    }
+    if (list.count == list.draws.size())
+        list.draws.emplace_back();
+    InstancedDraw& d = list.draws[list.count++];
+    d.mesh = std::move(mesh);
+    d.material = std::move(material);
+    d.matrices = matrices;
+    d.camera = camera;
+}
+
+std::span<const InstancedDraw> Graphics::InstancedDraws()
+{
+    const InstancedList& list = Instanced();
+    if (list.frame != Time::frameCount())
+        return {};
+    return {list.draws.data(), list.count};
+}
 
 } // namespace Platform

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -184,6 +185,13 @@ TEST_F(GrassCamera, ChunksBehindTheCameraOrBeyondTheDistanceAreSkipped)
     EXPECT_EQ(Drawn(), (std::vector<int>{1, 2}));
     EXPECT_EQ(field->Matrices(1).size(), 10u);
     EXPECT_TRUE(field->Matrices(4).empty()); // never seen: never filled
+    // The window's renderer draws what the field queued this frame: the same chunks' matrices.
+    const auto queued = Platform::Graphics::InstancedDraws();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].matrices.data(), field->Matrices(1).data());
+    EXPECT_EQ(queued[1].matrices.size(), 10u);
+    EXPECT_EQ(queued[0].mesh, field->variants[0]);
+    EXPECT_EQ(queued[0].camera, camera);
 
     field->drawDistance = 200.0f;
     engine.Tick(0.02);
@@ -205,10 +213,11 @@ TEST_F(GrassCamera, AFrameOfCullingAllocatesNothing)
     for (int i = 0; i < 3; ++i) {
         allocations = 0;
         counting = true;
-        field->LateUpdate();
+        engine.Tick(0.02);
         counting = false;
         EXPECT_EQ(allocations.load(), 0);
         EXPECT_EQ(field->Draws().size(), 4u);
+        EXPECT_EQ(Platform::Graphics::InstancedDraws().size(), 4u);
     }
 }
 
