@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_set>
-#include <vector>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -13,6 +12,7 @@
 
 #include "content/RegularFile.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "platform/io/StrictJson.h"
 
 namespace Kestova {
 
@@ -20,30 +20,6 @@ using namespace Platform;
 using nlohmann::json;
 
 namespace {
-
-// One open object or array of a parse: where in the file it is, and the member names seen.
-struct OpenValue {
-    bool isObject = false;
-    std::size_t index = 0; // arrays: the element being read
-    std::string key;       // objects: the member being read
-    std::unordered_set<std::string> keys;
-};
-
-std::string PathOf(const std::vector<OpenValue>& open)
-{
-    std::string path;
-    for (const OpenValue& v : open) {
-        if (v.isObject)
-            path += (path.empty() ? "" : ".") + v.key;
-        else
-            path += "[" + std::to_string(v.index) + "]";
-    }
-    return path;
-}
-
-struct RepeatedMember {
-    std::string path;
-};
 
 bool Present(const json& object, const std::string& key)
 {
@@ -65,54 +41,24 @@ float Component(const json& list, std::size_t i, const ContentPath& at)
 
 json ParseContentJson(std::string_view text, const std::string& displayName)
 {
-    std::vector<OpenValue> open;
-    auto valueDone = [&open] {
-        if (!open.empty() && !open.back().isObject)
-            ++open.back().index;
-    };
-    json::parser_callback_t check = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            open.push_back({event == json::parse_event_t::object_start, 0, {}, {}});
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            if (!open.empty())
-                open.pop_back();
-            valueDone();
-            break;
-        case json::parse_event_t::key:
-            if (!open.empty()) {
-                OpenValue& v = open.back();
-                v.key = parsed.get<std::string>();
-                if (!v.keys.insert(v.key).second)
-                    throw RepeatedMember{PathOf(open)};
-            }
-            break;
-        case json::parse_event_t::value:
-            valueDone();
-            break;
-        }
-        return true;
-    };
-    const auto where = [&] {
-        const std::string path = PathOf(open);
-        return path.empty() ? displayName : displayName + ": " + path;
-    };
-    try {
-        return json::parse(text.begin(), text.end(), check);
-    } catch (const RepeatedMember& r) {
+    JsonFailure failure;
+    std::optional<json> parsed = ParseJsonStrict(text, failure);
+    if (parsed)
+        return std::move(*parsed);
+    switch (failure.kind) {
+    case JsonFailure::Kind::DuplicateMember:
         // The library would keep the last and drop the first without a word.
-        throw ContentError(displayName + ": " + r.path + ": the member appears twice; keep one");
-    } catch (const json::parse_error& e) {
-        throw ContentError(displayName + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
-    } catch (const json::out_of_range&) {
-        // A number past the range of a double, while reading the member it belongs to.
-        throw ContentError(where() + ": number out of range");
-    } catch (const json::exception& e) {
-        throw ContentError(displayName + ": not valid JSON (" + e.what() + ")");
+        throw ContentError(displayName + ": " + failure.path + ": the member appears twice; keep one");
+    case JsonFailure::Kind::NumberOutOfRange:
+        throw ContentError((failure.path.empty() ? displayName : displayName + ": " + failure.path) + ": number out of range");
+    case JsonFailure::Kind::Syntax:
+        if (failure.byte > 0)
+            throw ContentError(displayName + ": not valid JSON (byte " + std::to_string(failure.byte) + ")");
+        break;
+    case JsonFailure::Kind::None:
+        break;
     }
+    throw ContentError(displayName + ": not valid JSON (" + failure.reason + ")");
 }
 
 json ReadContentFile(const std::string& path, const std::string& displayName)

@@ -49,10 +49,9 @@ std::string ParserReason(std::string_view what)
 
 } // namespace
 
-std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string& error, std::string* duplicatePath)
+std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, JsonFailure& failure)
 {
-    if (duplicatePath)
-        duplicatePath->clear();
+    failure = {};
     std::vector<Frame> frames;
     // A finished value moves its array on to the next element.
     auto valueDone = [&frames] {
@@ -88,13 +87,33 @@ std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string
     try {
         return json::parse(text.begin(), text.end(), check);
     } catch (const DuplicateMember& d) {
-        error = "duplicate member \"" + d.path + "\"";
-        if (duplicatePath)
-            *duplicatePath = d.path;
+        failure.kind = JsonFailure::Kind::DuplicateMember;
+        failure.path = d.path;
+        failure.reason = "duplicate member \"" + d.path + "\"";
+    } catch (const json::parse_error& e) {
+        failure.kind = JsonFailure::Kind::Syntax;
+        failure.byte = e.byte;
+        failure.reason = ParserReason(e.what());
+    } catch (const json::out_of_range& e) {
+        // A number past the range of a double, while reading the member it belongs to.
+        failure.kind = JsonFailure::Kind::NumberOutOfRange;
+        failure.path = PathOf(frames);
+        failure.reason = ParserReason(e.what());
     } catch (const json::exception& e) {
-        error = ParserReason(e.what());
+        failure.kind = JsonFailure::Kind::Syntax;
+        failure.reason = ParserReason(e.what());
     }
     return std::nullopt;
+}
+
+std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string& error, std::string* duplicatePath)
+{
+    JsonFailure failure;
+    auto parsed = ParseJsonStrict(text, failure);
+    error = failure.reason;
+    if (duplicatePath)
+        *duplicatePath = failure.kind == JsonFailure::Kind::DuplicateMember ? failure.path : std::string();
+    return parsed;
 }
 
 } // namespace Platform

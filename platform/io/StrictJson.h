@@ -18,4 +18,14 @@ namespace Platform {
 std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string& error,
                                               std::string* duplicatePath = nullptr);
 
+// Why a strict parse failed, for readers that word their own messages (the content files).
+struct JsonFailure {
+    enum class Kind { None, Syntax, DuplicateMember, NumberOutOfRange };
+    Kind kind = Kind::None;
+    std::string path;     // the member being read ("levels[2].moneyPerDistance"; may be empty)
+    std::size_t byte = 0; // Syntax: the parser's byte position
+    std::string reason;   // the one-line reason ParseJsonStrict gives
+};
+std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, JsonFailure& failure);
+
 } // namespace Platform
