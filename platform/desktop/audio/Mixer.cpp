@@ -230,8 +230,10 @@ void Mixer::Apply(const Command& c)
             v->pitch = ClampPitch(c.a);
         return;
     case Op::Position:
-        if (Voice* v = Find(c.voice))
+        if (Voice* v = Find(c.voice)) {
             v->where = c.v1;
+            v->positional = true;
+        }
         return;
     case Op::Stop:
         if (Voice* v = Find(c.voice)) {

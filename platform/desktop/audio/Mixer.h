@@ -68,6 +68,7 @@ public:
     VoiceId Play(const VoiceStart& start);
     void SetVolume(VoiceId voice, float volume, float rampSeconds = DefaultRamp);
     void SetPitch(VoiceId voice, float pitch);
+    // Places the voice (an unplaced one becomes positional).
     void SetPosition(VoiceId voice, glm::vec3 position);
     // Fades out, then frees the voice; 0 s cuts at once.
     void Stop(VoiceId voice, float fadeSeconds = StopFade);

@@ -27,7 +27,14 @@ void MixerSink::LoopStarted(std::uint64_t loop, const SoundRecord& sound)
 {
     LoopStopped(loop); // a sink attached again hears the loops it knows once more
     if (const AudioClip* clip = Clip(sound.clip))
-        loops[loop] = mixer.Play({.clip = clip, .volume = sound.volume, .pitch = sound.pitch, .loop = true});
+        loops[loop] = mixer.Play({.clip = clip, .volume = sound.volume, .pitch = sound.pitch, .loop = true, .positional = sound.placed,
+                                  .position = sound.position});
+}
+
+void MixerSink::LoopMoved(std::uint64_t loop, Vector3 position)
+{
+    if (auto it = loops.find(loop); it != loops.end())
+        mixer.SetPosition(it->second, position);
 }
 
 void MixerSink::LoopChanged(std::uint64_t loop, float volume, float pitch)

@@ -1,7 +1,8 @@
 #pragma once
 // Plays what the sound service is asked through the mixer: one-shots and loops as sound voices,
 // the playing music sources as looping music voices, the audio types' volumes as bus volumes.
-// Game thread only. The service has no positions, so its sounds are heard unplaced.
+// Game thread only. One-shots are heard unplaced (the service gives them no position); placed
+// loops are heard from where they are and follow their moves.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -30,6 +31,7 @@ public:
     void LoopStarted(std::uint64_t loop, const SoundRecord& sound) override;
     void LoopChanged(std::uint64_t loop, float volume, float pitch) override;
     void LoopStopped(std::uint64_t loop) override;
+    void LoopMoved(std::uint64_t loop, Vector3 position) override;
     void MusicChanged(const std::vector<MusicVoice>& playing) override;
     void VolumeChanged(AudioType type, float volume) override;
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/audio/Mixer.h"
@@ -99,6 +101,31 @@ TEST_F(Attached, LoopsFollowTheirHandle)
     loop.Stop();
     EXPECT_EQ(Pull(), 0.0f);
     EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
+TEST_F(Attached, PlacedLoopsAreHeardFromWhereTheyAreAndFollowTheirMoves)
+{
+    SoundService service;
+    mixer.SetListener({0.0f, 0.0f, 0.0f});
+    auto ears = [&] {
+        std::vector<float> out(static_cast<std::size_t>(FrameAudio) * 2);
+        for (int i = 0; i < 4; ++i) // past the gain ramps
+            mixer.Render(out.data(), FrameAudio);
+        return std::pair{out[out.size() - 2], out[out.size() - 1]};
+    };
+    SoundHandle loop = SoundService::PlayLoop("steady");
+    auto [left, right] = ears();
+    EXPECT_FLOAT_EQ(left, right) << "an unplaced loop sits in the middle";
+
+    loop.SetPosition({1.0f, 0.0f, 0.0f}); // placed: to the right, within full-volume distance
+    std::tie(left, right) = ears();
+    EXPECT_GT(right, left * 2.0f);
+    loop.SetPosition({-1.0f, 0.0f, 0.0f});
+    std::tie(left, right) = ears();
+    EXPECT_GT(left, right * 2.0f);
+    loop.SetPosition({-40.0f, 0.0f, 0.0f});
+    const float far = ears().first;
+    EXPECT_LT(far, left * 0.2f) << "distance attenuates";
 }
 
 TEST_F(Attached, TheServiceGoingAwaySilencesEverything)
