@@ -260,6 +260,25 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
         key(InputKey::A, false);
         hold(0.1);
         EXPECT_EQ(stick->GetMoveValue().x, 0.0f); // the finger is lifted
+
+        // The pad's left stick holds the same finger, as far as the stick is pushed.
+        auto axis = [&](float value) {
+            InputEvent e;
+            e.kind = InputEvent::Kind::PadAxisMoved;
+            e.axis = PadAxis::LeftX;
+            e.value = value;
+            controls.Handle(e);
+        };
+        axis(-0.6f);
+        hold(0.2);
+        EXPECT_LT(stick->GetMoveValue().x, -0.3f);
+        EXPECT_GT(stick->GetMoveValue().x, -0.9f);
+        axis(1.0f);
+        hold(0.2);
+        EXPECT_GT(stick->GetMoveValue().x, 0.9f);
+        axis(0.0f);
+        hold(0.1);
+        EXPECT_EQ(stick->GetMoveValue().x, 0.0f);
     }
 
     {
@@ -326,6 +345,16 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
     ASSERT_TRUE(WaitForPage<UIRunResult>(60.0));
     driver->Wait(2.0);
     Keep(Shoot(), "result.png");
+
+    // The pad's A continues from the result page to the start screen.
+    for (bool down : {true, false}) {
+        InputEvent e;
+        e.kind = down ? InputEvent::Kind::PadButtonDown : InputEvent::Kind::PadButtonUp;
+        e.button = PadButton::A;
+        controls.Handle(e);
+        hold(0.1);
+    }
+    EXPECT_TRUE(WaitForPage<UIStartScreen>(10.0)) << "pad A did not continue";
 }
 
 } // namespace
