@@ -15,6 +15,7 @@
 #include "game/flow/LevelSelectionController.h"
 #include "game/flow/LevelsDatabase.h"
 #include "game/flow/SpeedFeedbackController.h"
+#include "game/flow/CameraShakeExtension.h"
 #include "game/flow/SpeedFovExtension.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/camera/CameraBrain.h"
@@ -65,6 +66,7 @@ VirtualCamera* MakeVirtualCamera(const std::string& name, Transform* parent, int
     vcam->lens.nearClipPlane = 0.3f;
     vcam->lens.farClipPlane = 1000.0f;
     object->AddComponent<SpeedFovExtension>();
+    object->AddComponent<CameraShakeExtension>();
     return vcam;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/flow/CameraController.h"
+#include "game/flow/CameraShakeExtension.h"
 #include "game/flow/SpeedFeedbackController.h"
 #include "game/flow/SpeedFovExtension.h"
 #include "platform/camera/CameraMath.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "game/world/CourseEvents.h"
+#include "persistence/PlayerSettings.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/render/LineRenderer.h"
@@ -232,6 +235,57 @@ TEST(SpeedFovExtensionTest, WidensTheLensOnceAtTheLastStage)
     SpeedFovExtension::SetOffset(0.0f);
     vcam->UpdateCameraState(0.02f);
     EXPECT_FLOAT_EQ(vcam->State().lens.fieldOfView, 60.0f);
+}
+
+TEST(CameraShakeExtensionTest, ACourseJoltShakesEveryCameraOnceThenSettlesAndFollowsTheComfortSetting)
+{
+    Platform::Engine engine;
+    CameraShakeExtension::Reset();
+    auto makeCamera = [](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        auto* vcam = go->AddComponent<Platform::VirtualCamera>();
+        go->AddComponent<CameraShakeExtension>();
+        return vcam;
+    };
+    Platform::VirtualCamera* a = makeCamera("A");
+    Platform::VirtualCamera* b = makeCamera("B");
+    auto moved = [](Platform::VirtualCamera* vcam) {
+        vcam->UpdateCameraState(0.02f);
+        return glm::length(vcam->State().position - vcam->transform().position());
+    };
+    engine.Tick(0.02);
+    EXPECT_EQ(moved(a), 0.0f);
+
+    CourseEvent hit;
+    hit.kind = CourseEventKind::PropBreakThrough;
+    hit.value = 30.0f;
+    CourseEvents::Raise(hit); // both cameras hear it: still one jolt
+    float peak = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine.Tick(0.01);
+        peak = std::max(peak, moved(a));
+        EXPECT_NEAR(moved(a), moved(b), 1e-5f) << "one shared shake";
+    }
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, CameraShakeExtension::MaxAmplitude * 1.01f);
+    for (int i = 0; i < 100; ++i)
+        engine.Tick(0.02);
+    EXPECT_LT(moved(a), 1e-3f) << "settled after two seconds";
+
+    // Off in the comfort settings: the same jolt moves nothing.
+    ComfortSave comfort = PlayerSettings::Comfort();
+    comfort.cameraShake = false;
+    PlayerSettings::SetComfort(comfort);
+    CourseEvents::Raise(hit);
+    float off = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine.Tick(0.01);
+        off = std::max(off, moved(a));
+    }
+    EXPECT_EQ(off, 0.0f);
+    comfort.cameraShake = true;
+    PlayerSettings::SetComfort(comfort);
+    CameraShakeExtension::Reset();
 }
 
 class SpeedFeedbackTest : public ::testing::Test {
