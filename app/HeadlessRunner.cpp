@@ -31,6 +31,7 @@
 
 #include "content/GameContent.h"
 #include "economy/CurrencyController.h"
+#include "persistence/User.h"
 #include "platform/assets/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
@@ -259,8 +260,13 @@ std::unique_ptr<GameContent> StartSession(const RunOptions& options)
         PersistentData::SetPath(options.dataDir);
     if (options.offline)
         NetworkCheck::SetOffline(true); // it says so on standard error itself
+    if (!options.customId.empty())
+        User::SetCustomId(options.customId);
     try {
-        return GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+        auto content = GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+        if (!options.cloudUrl.empty())
+            content->cloud.baseUrl = options.cloudUrl;
+        return content;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
         return nullptr;
