@@ -38,6 +38,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
+#include "platform/net/HttpClient.h"
 #include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 #include "platform/net/PendingOperations.h"
@@ -409,6 +410,9 @@ int RunHeadless(const RunOptions& options)
         events.Detach();
         tracker.Detach();
         engine.SetApplicationPause(true);
+        // An app sent to the background still finishes the cloud upload it has just started;
+        // each request ends within its own time-out.
+        Platform::HttpClient::WaitForAll();
         engine.NotifyQuit();
         if (options.stats) {
             const double wall = wallSeconds();

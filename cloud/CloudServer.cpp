@@ -102,15 +102,20 @@ CloudServer::CloudServer(CloudService& service, ServerOptions options, std::FILE
     server.set_write_timeout(o.writeTimeoutSeconds, 0);
     server.set_keep_alive_timeout(o.keepAliveSeconds);
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in two writes; Nagle would hold the second for the client's ACK.
+    server.set_tcp_nodelay(true);
     // The limit of the protocol plus nothing: a larger body is refused with 413 before it is read.
     server.set_payload_max_length(1u << 20);
     Impl* self = impl.get();
+    // Every target reaches the service, also one whose decoded path holds a line break ('.' does
+    // not match one), so that the service decides what is refused and how.
+    const char* AnyPath = "[\\s\\S]*";
     auto handle = [self](const httplib::Request& req, httplib::Response& res) { self->Handle(req, res); };
-    server.Get(".*", handle);
-    server.Put(".*", handle);
-    server.Delete(".*", handle);
-    server.Post(".*", handle);
-    server.Patch(".*", handle);
+    server.Get(AnyPath, handle);
+    server.Put(AnyPath, handle);
+    server.Delete(AnyPath, handle);
+    server.Post(AnyPath, handle);
+    server.Patch(AnyPath, handle);
     server.set_logger([self](const httplib::Request& req, const httplib::Response& res) { self->Log(req, res); });
 }
 

@@ -179,6 +179,7 @@ std::optional<StoredSave> SqliteCloudStore::Get(const std::string& player, const
 
 PutOutcome SqliteCloudStore::Put(const std::string& player, const std::string& name, const StoredSave& save)
 {
+    std::lock_guard writer(writeMutex);
     Lease db(*this);
     // BEGIN IMMEDIATE takes the write lock first, so the comparison and the write are one step.
     Transaction transaction(*db);
@@ -207,6 +208,7 @@ PutOutcome SqliteCloudStore::Put(const std::string& player, const std::string& n
 
 bool SqliteCloudStore::Delete(const std::string& player, const std::string& name)
 {
+    std::lock_guard writer(writeMutex);
     Lease db(*this);
     Transaction transaction(*db);
     Statement remove(*db, "DELETE FROM saves WHERE player = ?1 AND name = ?2");

@@ -33,6 +33,8 @@ private:
 
     std::string path;
     std::mutex mutex;
+    // Writers queue here, in arrival order, rather than in SQLite's sleeping busy handler.
+    std::mutex writeMutex;
     std::condition_variable returned;
     std::vector<sqlite3*> idle;
     std::vector<sqlite3*> all;
