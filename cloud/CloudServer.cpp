@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -38,6 +40,7 @@ struct CloudServer::Impl {
     std::FILE* accessLog;
     std::mutex logMutex;
     std::unique_ptr<httplib::Server> server;
+    int listener = -1;
 
     Impl(CloudService& service, ServerOptions options, std::FILE* accessLog)
         : service(service), options(std::move(options)), accessLog(accessLog)
@@ -107,6 +110,11 @@ CloudServer::CloudServer(CloudService& service, ServerOptions options, std::FILE
     // The limit of the protocol plus nothing: a larger body is refused with 413 before it is read.
     server.set_payload_max_length(1u << 20);
     Impl* self = impl.get();
+    // The library's own options (address reuse), and the listening socket kept to widen its backlog.
+    server.set_socket_options([self](socket_t sock) {
+        httplib::default_socket_options(sock);
+        self->listener = sock;
+    });
     // Every target reaches the service, also one whose decoded path holds a line break ('.' does
     // not match one), so that the service decides what is refused and how.
     const char* AnyPath = "[\\s\\S]*";
@@ -124,9 +132,14 @@ CloudServer::~CloudServer() { Stop(); }
 int CloudServer::Bind()
 {
     httplib::Server& server = *impl->server;
-    if (impl->options.port == 0)
-        return server.bind_to_any_port(impl->options.host.c_str());
-    return server.bind_to_port(impl->options.host.c_str(), impl->options.port) ? impl->options.port : -1;
+    int port = impl->options.port == 0 ? server.bind_to_any_port(impl->options.host.c_str())
+               : server.bind_to_port(impl->options.host.c_str(), impl->options.port) ? impl->options.port
+                                                                                     : -1;
+    // The library listens with a backlog of 5: many phones connecting at once would overflow it
+    // and wait for a SYN retry (a second) each. listen() again only changes the backlog.
+    if (port >= 0 && impl->listener >= 0)
+        ::listen(impl->listener, 1024);
+    return port;
 }
 
 bool CloudServer::Listen() { return impl->server->listen_after_bind(); }
