@@ -11,6 +11,14 @@ OFFLINE ?= --offline
 FUZZ_SECONDS ?= 60
 KILL_TRIALS ?= 250
 
+# `make cloud`: the cloud save service on loopback, storing in SQLite under $(BUILD_DIR)/cloud-data
+# (docs/cloud-service.md); the game uses it with --cloud-url http://127.0.0.1:$(CLOUD_PORT).
+CLOUD_PORT ?= 8765
+.PHONY: cloud
+cloud: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kestova-cloud
+	$(BUILD_DIR)/kestova-cloud --host 127.0.0.1 --port $(CLOUD_PORT) --data-dir $(BUILD_DIR)/cloud-data $(ARGS)
+
 # `make run-window`: the game in a window (540x960; ARGS adds options, e.g. ARGS="--window 720x1280").
 .PHONY: run-window
 run-window: build

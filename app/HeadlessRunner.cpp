@@ -31,12 +31,14 @@
 
 #include "content/GameContent.h"
 #include "economy/CurrencyController.h"
+#include "persistence/User.h"
 #include "platform/assets/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
+#include "platform/net/HttpClient.h"
 #include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 #include "platform/net/PendingOperations.h"
@@ -271,8 +273,13 @@ std::unique_ptr<GameContent> StartSession(const RunOptions& options)
         PersistentData::SetPath(options.dataDir);
     if (options.offline)
         NetworkCheck::SetOffline(true); // it says so on standard error itself
+    if (!options.customId.empty())
+        User::SetCustomId(options.customId);
     try {
-        return GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+        auto content = GameContent::Load(options.contentDir.empty() ? GameContent::DefaultDirectory() : options.contentDir);
+        if (!options.cloudUrl.empty())
+            content->cloud.baseUrl = options.cloudUrl;
+        return content;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "kestova: cannot start: %s\n", e.what());
         return nullptr;
@@ -410,6 +417,9 @@ int RunHeadless(const RunOptions& options)
         events.Detach();
         tracker.Detach();
         engine.SetApplicationPause(true);
+        // An app sent to the background still finishes the cloud upload it has just started;
+        // each request ends within its own time-out.
+        Platform::HttpClient::WaitForAll();
         engine.NotifyQuit();
         if (options.stats) {
             const double wall = wallSeconds();

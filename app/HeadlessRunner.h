@@ -27,6 +27,8 @@ struct RunOptions {
     std::string eventsPath;         // JSON-lines event log
     bool stats = false;             // wall time, game/wall ratio and peak memory at the end
     bool steer = true;              // the autoplayer steers during the run (off: hands off the stick)
+    std::string cloudUrl;           // the cloud service's base URL instead of the content's
+    std::string customId;           // the player's custom id (the cloud secret); empty = the local id
 };
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the

@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "persistence/cloud/WebCloudSaveHandler.h"
 #if defined(KESTOVA_HAS_DESKTOP) || defined(KESTOVA_WINDOW_PROGRAM)
 #define KESTOVA_WINDOW_OPTIONS 1
 #include "app/DesktopOptions.h"
@@ -63,6 +65,23 @@ int main(int argc, char** argv)
         ->type_name("X,Y,W,H")
         ->check(NonEmpty);
 
+    // ---- the cloud save service (docs/cloud-service.md) ----
+    app.add_option("--cloud-url", options.cloudUrl, "Base URL of the cloud save service, instead of the content's")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return Kestova::WebCloudSaveHandler::NormalizeBaseUrl(url)
+                           ? std::string()
+                           : std::string("expected an http:// or https:// URL without query, fragment or user name");
+            },
+            "", "URL"));
+    std::string userIdFile;
+    // A file, not the id itself: the id is the player's cloud secret and stays out of process lists.
+    app.add_option("--user-id-file", userIdFile, "Play as the custom user id written in FILE (the same id on two devices shares the cloud saves)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    // ---- end of the cloud options ----
+
     // ---- The window (docs/desktop.md) ----
 #ifdef KESTOVA_WINDOW_OPTIONS
     Kestova::DesktopOptions desktop;
@@ -108,6 +127,17 @@ int main(int argc, char** argv)
     if (!error.empty()) {
         std::fprintf(stderr, "kestova: %s\n\n%s", error.c_str(), app.help().c_str());
         return 2;
+    }
+    if (!userIdFile.empty()) {
+        std::ifstream in(userIdFile);
+        std::getline(in, options.customId);
+        if (!in && !in.eof())
+            options.customId.clear();
+        if (options.customId.find_first_not_of(" \t\r") == std::string::npos) {
+            std::fprintf(stderr, "kestova: --user-id-file: %s holds no user id on its first line\n\n%s", userIdFile.c_str(),
+                         app.help().c_str());
+            return 2;
+        }
     }
     Kestova::DevPanelEnabler::SetDevBuild(devPanel);
     // ---- The window or headless ----

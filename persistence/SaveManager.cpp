@@ -337,20 +337,53 @@ std::string SaveManager::SnapshotJson(SaveFile& file)
 
 void SaveManager::SyncPendingToCloud()
 {
-    if (!cloudManager.IsConfigured() || pendingCloudSync.empty())
+    if (!cloudManager.IsConfigured() || (pendingCloudSync.empty() && cloudNewer.empty()))
         return;
-    const std::set<std::string> names = std::move(pendingCloudSync);
+    std::set<std::string> names = std::move(pendingCloudSync);
     pendingCloudSync.clear();
+    const std::set<std::string> refused = std::move(cloudNewer);
+    cloudNewer.clear();
+    names.insert(refused.begin(), refused.end());
     std::weak_ptr<bool> token = alive;
+    auto upload = [this, token](const std::string& name, const std::shared_ptr<SaveFile>& file) {
+        cloudManager.SyncToCloud(name, file, std::function<void(CloudUploadResult)>([this, token, name](CloudUploadResult result) {
+            if (token.expired())
+                return;
+            // A refused copy is never sent as it is again; a failure is retried at the next trigger.
+            if (result == CloudUploadResult::CloudNewer)
+                cloudNewer.insert(name);
+            else if (result == CloudUploadResult::Failed)
+                pendingCloudSync.insert(name);
+        }));
+    };
     for (const std::string& name : names) {
         if (!loadedFiles)
             break;
         auto it = loadedFiles->find(name);
         if (it == loadedFiles->end())
             continue; // no longer loaded: dropped
-        cloudManager.SyncToCloud(name, it->second, [this, token, name](bool ok) {
-            if (!ok && !token.expired())
-                pendingCloudSync.insert(name);
+        if (!refused.contains(name)) {
+            upload(name, it->second);
+            continue;
+        }
+        // The cloud had newer progress: compare again by the merge rule. The file in use is not
+        // swapped under the running game (its controllers hold its records); a cloud copy that is
+        // still newer is taken at the next start, and local play that has since overtaken it is
+        // uploaded.
+        std::shared_ptr<SaveFile> file = it->second;
+        cloudManager.SyncFromCloud(name, file, [this, token, name, file, upload](const CloudSyncResult& result) {
+            if (token.expired())
+                return;
+            if (result.success && result.resolution == CloudConflictResolution::CloudPreferred) {
+                LogManager::Log("[Save Manager]: The cloud has newer progress for '" + name +
+                                    "'; it is loaded at the next start",
+                                LogCategory::Systems);
+                cloudNewer.insert(name);
+            } else if (result.success) {
+                upload(name, file);
+            } else {
+                cloudNewer.insert(name);
+            }
         });
     }
 }
@@ -362,6 +395,7 @@ void SaveManager::DeleteFile(const std::string& name)
     if (loadedFiles)
         loadedFiles->erase(name);
     pendingCloudSync.erase(name);
+    cloudNewer.erase(name);
     auto lock = LockOf(name);
     {
         std::lock_guard guard(lock->mutex);

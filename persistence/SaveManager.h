@@ -91,6 +91,9 @@ public:
     ISaveWrapper& Wrapper() { return *wrapper; }
     CloudSaveManager& Cloud() { return cloudManager; }
     const std::set<std::string>& PendingCloudSync() const { return pendingCloudSync; }
+    // Names whose last upload the backend refused because it holds newer progress: the next
+    // trigger downloads and compares instead of sending the stale copy again.
+    const std::set<std::string>& CloudNewer() const { return cloudNewer; }
     const std::shared_ptr<SaveFile>& DefaultFile() const { return defaultFile; }
     const std::string& DefaultFileName() const { return defaultFileName; }
 
@@ -138,6 +141,7 @@ private:
     std::optional<std::map<std::string, std::shared_ptr<SaveFile>>> loadedFiles;
     std::map<std::string, std::shared_ptr<FileLock>> fileLocks;
     std::set<std::string> pendingCloudSync;
+    std::set<std::string> cloudNewer;
     std::shared_ptr<SaveFile> defaultFile;
     std::string defaultFileName;
     std::vector<std::string> namedFiles;

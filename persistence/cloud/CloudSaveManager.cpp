@@ -81,15 +81,25 @@ bool CloudSaveManager::IsConfigured() const
 void CloudSaveManager::SyncToCloud(const std::string& fileName, const std::shared_ptr<SaveFile>& localSave,
                                    ResultCallback onComplete)
 {
-    Once<ResultCallback> complete{std::make_shared<bool>(false), std::move(onComplete)};
+    SyncToCloud(fileName, localSave, std::function<void(CloudUploadResult)>(
+        [onComplete = std::move(onComplete)](CloudUploadResult result) {
+            if (onComplete)
+                onComplete(result == CloudUploadResult::Uploaded);
+        }));
+}
+
+void CloudSaveManager::SyncToCloud(const std::string& fileName, const std::shared_ptr<SaveFile>& localSave,
+                                   std::function<void(CloudUploadResult)> onComplete)
+{
+    Once<std::function<void(CloudUploadResult)>> complete{std::make_shared<bool>(false), std::move(onComplete)};
     if (!IsConfigured()) {
         Warn("[Cloud Save]: Handler not configured, skipping cloud upload");
-        complete(false);
+        complete(CloudUploadResult::Failed);
         return;
     }
     if (!localSave) {
         Platform::Debug::LogError("[Cloud Save]: Cannot sync null SaveFile to cloud");
-        complete(false);
+        complete(CloudUploadResult::Failed);
         return;
     }
     std::string json;
@@ -100,20 +110,22 @@ void CloudSaveManager::SyncToCloud(const std::string& fileName, const std::share
     } catch (...) {
         Platform::Debug::LogError("[Cloud Save]: Error preparing upload for '" + fileName +
                                   "': " + Describe(std::current_exception()));
-        complete(false);
+        complete(CloudUploadResult::Failed);
         return;
     }
     try {
-        handler->Upload(fileName, json, metadata, [fileName, complete](bool success) {
-            if (success)
+        handler->UploadWithResult(fileName, json, metadata, [fileName, complete](CloudUploadResult result) {
+            if (result == CloudUploadResult::Uploaded)
                 Info("[Cloud Save]: Uploaded '" + fileName + "' successfully");
+            else if (result == CloudUploadResult::CloudNewer)
+                Warn("[Cloud Save]: The cloud has newer progress for '" + fileName + "'; the upload was refused");
             else
                 Warn("[Cloud Save]: Failed to upload '" + fileName + "'");
-            complete(success);
+            complete(result);
         });
     } catch (...) {
         Platform::Debug::LogError("[Cloud Save]: Upload of '" + fileName + "' threw: " + Describe(std::current_exception()));
-        complete(false);
+        complete(CloudUploadResult::Failed);
     }
 }
 

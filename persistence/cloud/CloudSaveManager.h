@@ -8,6 +8,7 @@
 namespace Kestova {
 
 class ICloudSaveHandler;
+enum class CloudUploadResult;
 class SaveFile;
 
 // Mirrors save files to an optional cloud handler and settles a downloaded copy against the
@@ -28,6 +29,9 @@ public:
 
     // Uploads the file's last flushed state (it is not flushed here).
     void SyncToCloud(const std::string& fileName, const std::shared_ptr<SaveFile>& localSave, ResultCallback onComplete);
+    // The same, telling a refused stale upload (CloudNewer) from a failure.
+    void SyncToCloud(const std::string& fileName, const std::shared_ptr<SaveFile>& localSave,
+                     std::function<void(CloudUploadResult)> onComplete);
     // Downloads the cloud copy and applies the merge rule; unconfigured completes synchronously
     // with LocalUnchanged.
     void SyncFromCloud(const std::string& fileName, const std::shared_ptr<SaveFile>& localSave, SyncCallback onComplete);

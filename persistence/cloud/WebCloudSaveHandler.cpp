@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "persistence/SaveJson.h"
+#include "persistence/User.h"
 #include "platform/core/Engine.h"
 #include "platform/io/StrictJson.h"
 #include "platform/log/Log.h"
@@ -47,7 +48,7 @@ bool IsStatus(const HttpResponse& response, std::initializer_list<long> codes)
 } // namespace
 
 WebCloudSaveHandler::WebCloudSaveHandler(WebCloudSaveSettings settingsIn, std::string userIdIn)
-    : settings(std::move(settingsIn)), userId(std::move(userIdIn))
+    : settings(std::move(settingsIn)), userId(std::move(userIdIn)), userPath(User::Sha256Hex(userId))
 {
     if (auto normalized = NormalizeBaseUrl(settings.baseUrl))
         baseUrl = *normalized;
@@ -107,7 +108,7 @@ std::string WebCloudSaveHandler::SaveUrl(std::string_view fileName) const
 {
     if (baseUrl.empty() || !IsPathSegment(userId) || !IsPathSegment(fileName))
         return {};
-    return baseUrl + "/users/" + Platform::HttpClient::EncodePathSegment(userId) + "/saves/" +
+    return baseUrl + "/users/" + userPath + "/saves/" +
            Platform::HttpClient::EncodePathSegment(fileName);
 }
 
@@ -186,6 +187,7 @@ void WebCloudSaveHandler::Start(HttpMethod method, const std::string& url, std::
     request.method = method;
     request.url = url;
     request.headers.emplace_back("Accept", "application/json");
+    request.headers.emplace_back("Authorization", "Bearer " + userId);
     if (method == HttpMethod::Put)
         request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
     request.body = std::move(body);
@@ -234,21 +236,36 @@ void WebCloudSaveHandler::Download(const std::string& fileName, DownloadCallback
 void WebCloudSaveHandler::Upload(const std::string& fileName, const std::string& json,
                                  const SaveFileMetadata& metadata, ResultCallback onComplete)
 {
-    auto complete = [onComplete = std::move(onComplete)](bool ok) {
+    UploadWithResult(fileName, json, metadata, [onComplete = std::move(onComplete)](CloudUploadResult result) {
         if (onComplete)
-            onComplete(ok);
+            onComplete(result == CloudUploadResult::Uploaded);
+    });
+}
+
+void WebCloudSaveHandler::UploadWithResult(const std::string& fileName, const std::string& json,
+                                           const SaveFileMetadata& metadata,
+                                           std::function<void(CloudUploadResult)> onComplete)
+{
+    auto complete = [onComplete = std::move(onComplete)](CloudUploadResult result) {
+        if (onComplete)
+            onComplete(result);
     };
     std::string url = IsAvailable() ? SaveUrl(fileName) : std::string();
     if (url.empty()) {
         Warn("Cannot upload '" + fileName + "': the handler is not available or the name is not usable.");
-        complete(false);
+        complete(CloudUploadResult::Failed);
         return;
     }
     Start(HttpMethod::Put, url, EncodeBody(json, metadata), [fileName, complete](const HttpResponse& response) {
-        bool ok = IsStatus(response, {200, 201, 204});
-        if (!ok)
+        if (IsStatus(response, {200, 201, 204})) {
+            complete(CloudUploadResult::Uploaded);
+        } else if (IsStatus(response, {409})) {
+            Warn("Upload of '" + fileName + "' refused: the cloud copy is newer.");
+            complete(CloudUploadResult::CloudNewer);
+        } else {
             Warn("Upload of '" + fileName + "' failed: " + Cause(response));
-        complete(ok);
+            complete(CloudUploadResult::Failed);
+        }
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The cloud backend over HTTP(S): GET, PUT and DELETE of {base}/users/{user id}/saves/{file name}
-// with a JSON body {"json": "<save text>", "metadata": {"timestampUnix": n, "saveCount": n}}
+// The cloud backend over HTTP(S): GET, PUT and DELETE of {base}/users/{SHA-256 hex of the user id}/
+// saves/{file name}, the user id itself sent only as the bearer secret, with a JSON body {"json": "<save text>", "metadata": {"timestampUnix": n, "saveCount": n}}
 // (docs/cloud-protocol.md). Requests run on the HTTP client's worker threads; the handler is an
 // engine system that polls them once per frame and calls each completion from the frame
 // update, on the main thread. Requests that cannot be sent complete before the call returns.
@@ -33,6 +33,7 @@ struct WebCloudSaveSettings {
 
 class WebCloudSaveHandler final : public ICloudSaveHandler, private Platform::EngineSystem {
 public:
+    // The user id is the player's secret: it travels only in the Authorization header.
     WebCloudSaveHandler(WebCloudSaveSettings settings, std::string userId);
     ~WebCloudSaveHandler() override;
     WebCloudSaveHandler(const WebCloudSaveHandler&) = delete;
@@ -42,6 +43,9 @@ public:
     void Download(const std::string& fileName, DownloadCallback onComplete) override;
     void Upload(const std::string& fileName, const std::string& json, const SaveFileMetadata& metadata,
                 ResultCallback onComplete) override;
+    // A 409 answer is CloudNewer: the backend keeps a newer copy and refused this one.
+    void UploadWithResult(const std::string& fileName, const std::string& json, const SaveFileMetadata& metadata,
+                          std::function<void(CloudUploadResult)> onComplete) override;
     void Delete(const std::string& fileName, ResultCallback onComplete) override;
     // A valid base URL and user id, and attached to a running engine.
     bool IsAvailable() const override;
@@ -49,8 +53,8 @@ public:
     // The base URL without trailing slashes, or nothing when it is not an http(s) URL with a host
     // and without query, fragment, spaces or control characters.
     static std::optional<std::string> NormalizeBaseUrl(std::string_view baseUrl);
-    // The URL of one save, or empty when the user id or file name cannot be a path segment
-    // (empty, "." or "..").
+    // The URL of one save, addressed by the user id's hash, or empty when the user id is empty or
+    // the file name cannot be a path segment (empty, "." or "..").
     std::string SaveUrl(std::string_view fileName) const;
     int PendingCount() const { return static_cast<int>(pending.size()); }
 
@@ -76,6 +80,7 @@ private:
     WebCloudSaveSettings settings;
     std::string baseUrl;  // normalised, empty when rejected
     std::string userId;
+    std::string userPath; // Sha256Hex(userId)
     Platform::Engine* engine = nullptr;
     std::vector<Pending> pending;
 };

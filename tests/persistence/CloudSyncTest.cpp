@@ -33,7 +33,8 @@ namespace {
 using Testing::CloudTestServer;
 using Testing::ClosedPort;
 
-constexpr const char* CloudTarget = "/api/users/player%201/saves/save";
+// The path names the hash of the user id "player 1", never the id.
+const std::string CloudTarget = "/api/users/" + User::Sha256Hex("player 1") + "/saves/save";
 
 std::string FileText(std::int64_t time, std::int32_t count, int value)
 {
@@ -191,6 +192,49 @@ TEST(CloudSync, ALocalChangeIsUploadedOnFocusLoss)
     ASSERT_EQ(start.Puts().size(), 2u);
     EXPECT_EQ(start.Puts().back(), CloudBody(written, file->LastSavedUnix(), 6)) << "the text just written locally";
     EXPECT_TRUE(start.controller->Manager().PendingCloudSync().empty());
+}
+
+// Another device uploaded more progress while this one played: its stale copy is refused with 409.
+// It is not sent again as it is; the next trigger downloads and compares instead, and uploads only
+// once the local file is the newer one again.
+TEST(CloudSync, ARefusedUploadIsComparedAgainInsteadOfResent)
+{
+    Start start(FileText(100, 5, 1));
+    start.Begin();
+    start.RunUntil([&] { return start.Loaded(); });
+    start.WaitForHandler();
+    ASSERT_EQ(start.Puts().size(), 1u);
+    SaveManager& manager = start.controller->Manager();
+    auto trigger = [&] {
+        start.engine.SetApplicationFocus(true);
+        start.engine.SetApplicationFocus(false);
+        start.WaitForHandler();
+    };
+
+    start.server.Store(CloudTarget, CloudBody(FileText(50, 9, 2), 50, 9));
+    start.server.RefusePuts(409);
+    SaveController::GetSaveObject<SimpleIntSave>("k")->value = 7;
+    SaveController::MarkAsSaveIsRequired();
+    trigger();
+    ASSERT_EQ(start.Puts().size(), 2u);
+    EXPECT_TRUE(manager.PendingCloudSync().empty()) << "a refused upload is not queued for the same retry";
+    EXPECT_EQ(manager.CloudNewer(), (std::set<std::string>{"save"}));
+
+    const int requests = start.server.RequestCount();
+    trigger();
+    auto sent = start.server.Requests();
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(requests) + 1);
+    EXPECT_EQ(sent.back().method, "GET") << "the cloud is still newer: nothing is uploaded";
+    EXPECT_EQ(manager.CloudNewer(), (std::set<std::string>{"save"}));
+    EXPECT_EQ(start.Value(), 7) << "the file in use is not swapped under the running game";
+
+    // The cloud copy went back behind the local one (here: replaced by hand): it is uploaded.
+    start.server.RefusePuts(0);
+    start.server.Store(CloudTarget, CloudBody(FileText(50, 3, 2), 50, 3));
+    trigger();
+    ASSERT_EQ(start.Puts().size(), 3u);
+    EXPECT_TRUE(manager.CloudNewer().empty());
+    EXPECT_TRUE(manager.PendingCloudSync().empty());
 }
 
 TEST(CloudSync, AnAnswerAfterTheStartLimitIsDiscarded)

@@ -27,6 +27,7 @@ public:
         std::string method;
         std::string target; // as sent, still percent-encoded
         std::string body;
+        std::string authorization;
     };
 
     CloudTestServer()
@@ -70,6 +71,12 @@ public:
         std::lock_guard lock(mutex);
         forced = Forced{status, std::move(body)};
     }
+    // PUTs answer with this status and store nothing (0: stored again); other methods use the store.
+    void RefusePuts(int status)
+    {
+        std::lock_guard lock(mutex);
+        refusePuts = status;
+    }
     // Requests wait, inside the server, until Release (or the server's end).
     void Hold()
     {
@@ -105,14 +112,16 @@ private:
     void Handle(const httplib::Request& req, httplib::Response& res)
     {
         std::unique_lock lock(mutex);
-        requests.push_back({req.method, req.target, req.body});
+        requests.push_back({req.method, req.target, req.body, req.get_header_value("Authorization")});
         released.wait(lock, [this] { return !holding; });
         if (forced) {
             res.status = forced->status;
             res.set_content(forced->body, "application/json");
             return;
         }
-        if (req.method == "PUT") {
+        if (req.method == "PUT" && refusePuts != 0) {
+            res.status = refusePuts;
+        } else if (req.method == "PUT") {
             stored[req.target] = req.body;
             res.status = 204;
         } else if (req.method == "DELETE") {
@@ -133,6 +142,7 @@ private:
     std::vector<Received> requests;
     std::optional<Forced> forced;
     bool holding = false;
+    int refusePuts = 0;
 };
 
 // A loopback port nobody listens on: bound, read and closed again.

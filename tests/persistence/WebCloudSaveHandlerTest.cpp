@@ -12,6 +12,7 @@
 
 #include "CloudTestServer.h"
 #include "persistence/SaveJson.h"
+#include "persistence/User.h"
 #include "persistence/cloud/WebCloudSaveHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -96,7 +97,8 @@ TEST_F(WebCloudSaveHandlerTest, UploadDownloadDeleteRoundTripOnTheMainThread)
     const std::string save = R"({"containers":[{"key":"k","json":"{\"value\":\"ä \\\" \n\"}"}],"lastSavedUnix":1700000000,"saveCount":7})";
 
     EXPECT_TRUE(Upload(*handler, "save", save, {1700000000, 7}));
-    EXPECT_EQ(server.Stored("/api/users/u1/saves/save"),
+    const std::string target = "/api/users/" + User::Sha256Hex("u1") + "/saves/save";
+    EXPECT_EQ(server.Stored(target),
               R"({"json":)" + [&] { std::string q; SaveJsonWriter::AppendQuoted(q, save); return q; }() +
                   R"(,"metadata":{"timestampUnix":1700000000,"saveCount":7}})");
 
@@ -114,31 +116,33 @@ TEST_F(WebCloudSaveHandlerTest, UploadDownloadDeleteRoundTripOnTheMainThread)
     EXPECT_TRUE(Delete(*handler, "save")) << "deleting what is gone reaches the wanted state";
 
     std::vector<std::string> seen;
-    for (const auto& r : server.Requests())
+    for (const auto& r : server.Requests()) {
         seen.push_back(r.method + " " + r.target);
-    EXPECT_EQ(seen, (std::vector<std::string>{"PUT /api/users/u1/saves/save", "GET /api/users/u1/saves/save",
-                                              "DELETE /api/users/u1/saves/save", "GET /api/users/u1/saves/save",
-                                              "DELETE /api/users/u1/saves/save"}));
+        EXPECT_EQ(r.authorization, "Bearer u1") << "the id travels only as the bearer secret";
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"PUT " + target, "GET " + target, "DELETE " + target, "GET " + target,
+                                              "DELETE " + target}));
     EXPECT_EQ(handler->PendingCount(), 0);
 }
 
-TEST_F(WebCloudSaveHandlerTest, UserIdAndFileNameAreEncodedAsSingleSegments)
+TEST_F(WebCloudSaveHandlerTest, ThePathNamesTheIdsHashAndTheFileNameAsOneSegment)
 {
     struct Case {
-        std::string userId, fileName, target;
+        std::string userId, fileName, encodedName;
     };
     const Case cases[] = {
-        {"u1", "a b", "/api/users/u1/saves/a%20b"},
-        {"../admin", "x/y", "/api/users/..%2Fadmin/saves/x%2Fy"},
-        {"me?x=1#f", "100%.save", "/api/users/me%3Fx%3D1%23f/saves/100%25.save"},
-        {"ä", "~_-.9", "/api/users/%C3%A4/saves/~_-.9"},
+        {"u1", "a b", "a%20b"},
+        {"../admin", "x/y", "x%2Fy"},
+        {"me?x=1#f", "100%.save", "100%25.save"},
+        {"ä", "~_-.9", "~_-.9"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.userId);
         auto handler = MakeHandler(c.userId);
         ASSERT_TRUE(Upload(*handler, c.fileName, "{}", {1, 1}));
         ASSERT_FALSE(server.Requests().empty());
-        EXPECT_EQ(server.Requests().back().target, c.target);
+        EXPECT_EQ(server.Requests().back().target, "/api/users/" + User::Sha256Hex(c.userId) + "/saves/" + c.encodedName);
+        EXPECT_EQ(server.Requests().back().authorization, "Bearer " + c.userId);
         EXPECT_EQ(Download(*handler, c.fileName).json, "{}") << "the same name reaches the same copy";
     }
 }
@@ -159,6 +163,25 @@ TEST_F(WebCloudSaveHandlerTest, NamesThatCannotBeASegmentFailAtOnceWithoutAReque
     auto dotUser = MakeHandler("..");
     EXPECT_FALSE(dotUser->IsAvailable());
     EXPECT_EQ(server.RequestCount(), 0);
+}
+
+TEST_F(WebCloudSaveHandlerTest, AnUploadTellsARefusalByANewerCloudCopyFromAFailure)
+{
+    const std::pair<int, CloudUploadResult> cases[] = {
+        {204, CloudUploadResult::Uploaded},
+        {409, CloudUploadResult::CloudNewer},
+        {401, CloudUploadResult::Failed},
+        {503, CloudUploadResult::Failed},
+    };
+    auto handler = MakeHandler();
+    for (auto [status, expected] : cases) {
+        SCOPED_TRACE(status);
+        server.AnswerWith(status, R"({"metadata":{"timestampUnix":1,"saveCount":9}})");
+        auto result = std::make_shared<std::optional<CloudUploadResult>>();
+        handler->UploadWithResult("save", "{}", {1, 1}, [result](CloudUploadResult r) { *result = r; });
+        RunUntil([&] { return result->has_value(); });
+        EXPECT_EQ(*result, expected);
+    }
 }
 
 TEST_F(WebCloudSaveHandlerTest, ServerErrorsAndAnUnreachableServerFailEveryOperation)
