@@ -3,10 +3,10 @@
 // level 1 as shipped (dressed), on level 1 with platforms that carry the car over the finish, and
 // on each vehicle's own level: how much faster than real time it simulates, what the game's own
 // work costs on top of the physics step, how many heap allocations a frame and a fixed step make
-// once the session is warmed up (its first run played), and the peak memory of the process.
+// once the session is warmed up (its first two runs played; the autoplayer's own look over the
+// course right after the launch left out), and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <execinfo.h>
 #include <sys/resource.h>
 
@@ -106,21 +106,8 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
-// Bullet allocates through its own hooks (malloc by default), not operator new: counted too.
-namespace {
-void* BulletAlloc(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
-    return std::malloc(size ? size : 1);
-}
-void BulletFree(void* p) { std::free(p); }
-[[maybe_unused]] const bool bulletCounted = [] {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-    return true;
-}();
-} // namespace
-
+// Bullet's own allocations come from the physics' block pool, which asks operator new for what
+// it cannot serve: those are counted here too.
 using namespace Platform;
 using Clock = std::chrono::steady_clock;
 
@@ -144,6 +131,7 @@ bool Launched()
 // the frame that launches to the last one before the run ends (that one places the flag and the
 // record wall: not "under way").
 struct Meter {
+    static constexpr long long LookFrames = 2;
     bool counting = false;
     Clock::time_point frameStart = Clock::now();
     long long frameStartAllocations = 0;
@@ -164,7 +152,10 @@ struct Meter {
             distance = Player()->DistanceTraveled();
             wall += Seconds(now - frameStart);
             physics += framePhysics;
-            frameAllocations += a - frameStartAllocations;
+            // The autoplayer looks over the course once, between the launch frame and the next
+            // (the list of coins and boosts it steers for): its own lists are not the game's.
+            if (frames >= LookFrames)
+                frameAllocations += a - frameStartAllocations;
             ++frames;
         }
         framePhysics = 0.0;
@@ -296,7 +287,8 @@ struct Totals {
         state.counters["distance_m"] = distance / n;
         state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
         state.counters["game_over_physics"] = physics > 0.0 ? (wall - physics) / physics : 0.0;
-        state.counters["allocs_per_frame"] = frames ? static_cast<double>(frameAllocations) / static_cast<double>(frames) : 0.0;
+        const long long allocationFrames = frames - Meter::LookFrames * runs;
+        state.counters["allocs_per_frame"] = allocationFrames > 0 ? static_cast<double>(frameAllocations) / static_cast<double>(allocationFrames) : 0.0;
         state.counters["allocs_per_fixed_step"] = fixedSteps ? static_cast<double>(fixedAllocations) / static_cast<double>(fixedSteps) : 0.0;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
@@ -305,17 +297,20 @@ struct Totals {
     }
 };
 
-// One session; its first run warms it up, then each iteration is one measured run.
+// One session; its first runs warm it up (lists that alternate between runs meet their size
+// twice), then each iteration is one measured run.
 void PlayRuns(benchmark::State& state, const Kestova::GameContent& content)
 {
+    constexpr int WarmUpRuns = 2;
     Totals totals;
     {
         Session session(content);
-        if (!session.error.empty() || !session.Play(1)) {
-            state.SkipWithError(session.error.c_str());
-            return;
-        }
-        int number = 2;
+        for (int i = 1; i <= WarmUpRuns; ++i)
+            if (!session.error.empty() || !session.Play(i)) {
+                state.SkipWithError(session.error.c_str());
+                return;
+            }
+        int number = WarmUpRuns + 1;
         for (auto _ : state) {
             auto* player = const_cast<Kestova::PlayerController*>(Player());
             bool reached = false;
