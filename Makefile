@@ -37,7 +37,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the game's program: the suites and benchmarks are built by `make test` and `make bench`.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kestova
 	$(BUILD_DIR)/app/kestova --headless $(OFFLINE) $(ARGS)
 
 test: build
@@ -66,9 +68,13 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; done
 
-# A 20-run autoplayer session: wall time per run, game time / wall time, peak memory.
-bench-session: build
-	bash bench/session_bench.sh $(BUILD_DIR)/app/kestova 20
+# A 1,000-run autoplayer session on one core: wall time per run, game time / wall time, peak
+# memory, checked against the goals (SESSION_RUNS and SESSION_CORE change them).
+SESSION_RUNS ?= 1000
+SESSION_CORE ?= 0
+bench-session: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kestova
+	taskset -c $(SESSION_CORE) bash bench/session_bench.sh $(BUILD_DIR)/app/kestova $(SESSION_RUNS)
 
 # Every include points down the library table of docs/architecture.md.
 check-layers:

@@ -3,7 +3,9 @@
 //   BM_CourseFixedStep   one fixed step of our world (engine tick of 0.02 s: wheel pre-steps,
 //                        Bullet step, trigger and collision notifications, pose write-back)
 //   BM_BareBulletStep    the same shapes in a btDiscreteDynamicsWorld built directly, its car a
-//                        box on four ray-cast springs (the work our wheels do, minus the tyre model)
+//                        box on four ray-cast springs (the work our wheels do, minus the tyre model),
+//                        set up as ours is: unmoved statics are not re-bounded (they sleep, and
+//                        the world does not force every bound), and the solver iterations match
 //   BM_StepRatio         both, interleaved; counter "ratio" = ours / bare (goal <= 1.3)
 //   BM_Raycasts1000      1,000 ray casts into our course from 400 m up
 //   BM_ShortRaycasts1000 1,000 wheel-length (1.5 m) ray casts just above the ground
@@ -216,6 +218,7 @@ struct BareCourse {
     {
         const Layout& layout = CourseLayout();
         world.setGravity({0.0f, -9.81f, 0.0f});
+        world.setForceUpdateAllAabbs(false);
         for (float h : layout.heights)
             terrainHeights.push_back(h * SizeY);
         terrainShape = std::make_unique<btHeightfieldTerrainShape>(Resolution, Resolution, terrainHeights.data(), 0.0f, SizeY, 1, false);
@@ -263,6 +266,7 @@ struct BareCourse {
         object->setWorldTransform(pose);
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        object->setActivationState(ISLAND_SLEEPING); // a static that never moves is bounded once
         objects.push_back(std::move(object));
     }
 

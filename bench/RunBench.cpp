@@ -1,8 +1,10 @@
-// Whole runs of the first level with the car, headless, from launch to rest (as authored, dressed
-// with a full course of pickups and props, and dressed with a run that crosses the finish): how much faster
-// than real time it simulates, what the game's own work costs on top of the physics step, how
-// many heap allocations a frame and a fixed step make once the run is under way, and the peak
-// memory of the process.
+// Whole runs played by the autoplayer, headless, as a session plays them: it pulls the sling and
+// steers through pointer events. Counted from the frame of the launch to the end of the run, on
+// level 1 as shipped (dressed), on level 1 with platforms that carry the car over the finish, and
+// on each vehicle's own level: how much faster than real time it simulates, what the game's own
+// work costs on top of the physics step, how many heap allocations a frame and a fixed step make
+// once the session is warmed up (its first two runs played; the autoplayer's own look over the
+// course right after the launch left out), and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
@@ -15,8 +17,13 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <new>
 
+#include "app/Autoplayer.h"
+#include "app/UiDriver.h"
 #include "content/CourseFile.h"
 #include "content/GameContent.h"
 #include "content/prefabs/PrefabRegistry.h"
@@ -30,6 +37,9 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/PersistentData.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/TestAdvertisingProvider.h"
 #include "startup/GameLoading.h"
 #include "startup/network/NetworkCheck.h"
 
@@ -96,6 +106,8 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+// Bullet's own allocations come from the physics' block pool, which asks operator new for what
+// it cannot serve: those are counted here too.
 using namespace Platform;
 using Clock = std::chrono::steady_clock;
 
@@ -103,219 +115,300 @@ namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Brackets the physics step (priority -100) and marks the end of each whole fixed step.
-struct Probe {
-    Clock::time_point physicsStart;
-    double physicsSeconds = 0.0;
-    long long stepStartAllocations = 0;
-    long long fixedAllocations = 0;
-    long long fixedSteps = 0;
+const Kestova::PlayerController* Player()
+{
+    auto* game = Kestova::GameController::Instance();
+    return game ? game->Character() : nullptr;
+}
+
+bool Launched()
+{
+    const auto* player = Player();
+    return player && player->State() == Kestova::CharacterState::Launched;
+}
+
+// What the measured frames add up to: a frame counts when the player is launched at its end, from
+// the frame that launches to the last one before the run ends (that one places the flag and the
+// record wall: not "under way").
+struct Meter {
+    static constexpr long long LookFrames = 2;
     bool counting = false;
-    const Kestova::PlayerController* player = nullptr; // the step that ends the run is not counted
+    Clock::time_point frameStart = Clock::now();
+    long long frameStartAllocations = 0;
+    double framePhysics = 0.0; // s of physics step inside the frame
+    double wall = 0.0, physics = 0.0;
+    double distance = 0.0; // m, at the last counted frame
+    long long frames = 0, frameAllocations = 0;
+    // Fixed steps.
+    Clock::time_point physicsStart;
+    long long stepStartAllocations = 0;
+    long long fixedAllocations = 0, fixedSteps = 0;
+
+    void AfterFrame()
+    {
+        const auto now = Clock::now();
+        const long long a = allocations.load();
+        if (counting && Launched()) {
+            distance = Player()->DistanceTraveled();
+            wall += Seconds(now - frameStart);
+            physics += framePhysics;
+            // The autoplayer looks over the course once, between the launch frame and the next
+            // (the list of coins and boosts it steers for): its own lists are not the game's.
+            if (frames >= LookFrames)
+                frameAllocations += a - frameStartAllocations;
+            ++frames;
+        }
+        framePhysics = 0.0;
+        tracing = counting && traceRequested && Launched();
+        frameStart = Clock::now();
+        frameStartAllocations = allocations.load();
+    }
+    bool traceRequested = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
 };
 
+// Brackets the physics step (priority -100) and marks the end of each whole fixed step.
 class Bracket : public EngineSystem {
 public:
-    Bracket(Probe& probe, int priority) : probe(probe), priority(priority) {}
+    Bracket(Meter& meter, int priority) : meter(meter), priority(priority) {}
     void FixedStep(float) override
     {
         if (priority < -100) {
-            probe.physicsStart = Clock::now();
+            meter.physicsStart = Clock::now();
         } else if (priority == INT_MAX) {
-            if (probe.counting && probe.player && probe.player->State() == Kestova::CharacterState::Launched) {
-                probe.fixedAllocations += allocations.load() - probe.stepStartAllocations;
-                ++probe.fixedSteps;
+            if (meter.counting && Launched()) {
+                meter.fixedAllocations += allocations.load() - meter.stepStartAllocations;
+                ++meter.fixedSteps;
             }
         } else {
-            probe.physicsSeconds += Seconds(Clock::now() - probe.physicsStart);
+            meter.framePhysics += Seconds(Clock::now() - meter.physicsStart);
         }
     }
     int Priority() const override { return priority; }
 
 private:
-    Probe& probe;
+    Meter& meter;
     int priority;
 };
 
 // The first fixed update of every step: the start of a fixed step's allocations.
 class StepStart : public Behaviour {
 public:
-    Probe* probe = nullptr;
+    Meter* meter = nullptr;
     void FixedUpdate() override
     {
-        if (probe)
-            probe->stepStartAllocations = allocations.load();
+        if (meter)
+            meter->stepStartAllocations = allocations.load();
     }
 };
 
-template <class F> bool TickUntil(Engine& engine, double limit, F&& done)
-{
-    const double end = engine.unscaledTime + limit;
-    while (engine.unscaledTime < end) {
-        if (done())
-            return true;
-        engine.Tick(1.0 / 60.0);
+struct DataDir {
+    std::string path;
+    DataDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestova-runbench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
     }
-    return done();
+    ~DataDir() { std::filesystem::remove_all(path); }
+};
+
+// A session from a fresh save to its start screen, the autoplayer ready to play: it buys nothing
+// and never doubles, so every run starts from the same car.
+struct Session {
+    DataDir data;
+    Meter meter;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Bracket> before, after, end;
+    std::unique_ptr<Kestova::UiDriver> driver;
+    std::unique_ptr<Kestova::Autoplayer> autoplayer;
+    std::string error;
+
+    explicit Session(const Kestova::GameContent& content)
+    {
+        PersistentData::SetPath(data.path);
+        engine = std::make_unique<Engine>();
+        before = std::make_unique<Bracket>(meter, -101);
+        after = std::make_unique<Bracket>(meter, -99);
+        end = std::make_unique<Bracket>(meter, INT_MAX);
+        engine->AddSystem(before.get());
+        engine->AddSystem(after.get());
+        engine->AddSystem(end.get());
+        auto* first = GameObject::Create("Step Probe");
+        first->AddComponent<StepStart>()->meter = &meter;
+        engine->Scenes().DontDestroyOnLoad(first);
+        engine->Scenes().SetBuildList(content.BuildList());
+        driver = std::make_unique<Kestova::UiDriver>(*engine, 1.0 / 60.0);
+        driver->AddFrameObserver([this] { meter.AfterFrame(); });
+        Kestova::AutoplayerSettings settings;
+        settings.buyChance = 0.0;
+        settings.doubleChance = 0.0;
+        autoplayer = std::make_unique<Kestova::Autoplayer>(*driver, 7u, settings);
+        engine->Scenes().LoadScene(0);
+        const bool ready = driver->WaitUntil(120.0, [] {
+            auto* game = Kestova::GameController::Instance();
+            return game && game->Character() && game->IsLevelReady() && !Kestova::GameLoading::IsActive() && !Kestova::GameLoading::Live();
+        });
+        if (!Advertising::Provider())
+            Advertising::SetProvider(std::make_shared<TestAdvertisingProvider>());
+        if (!ready || !autoplayer->WaitForStartScreen(60.0))
+            error = "the game did not reach its start screen";
+    }
+    ~Session()
+    {
+        tracing = false;
+        engine->RemoveSystem(before.get());
+        engine->RemoveSystem(after.get());
+        engine->RemoveSystem(end.get());
+    }
+    bool Play(int number)
+    {
+        return autoplayer->PlayAttempt(number, error);
+    }
+};
+
+struct Totals {
+    double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0, finishes = 0.0;
+    long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
+    int runs = 0;
+    void Add(const Meter& m)
+    {
+        wall += m.wall;
+        physics += m.physics;
+        frames += m.frames;
+        simulated += static_cast<double>(m.frames) / 60.0;
+        distance += m.distance;
+        frameAllocations += m.frameAllocations;
+        fixedAllocations += m.fixedAllocations;
+        fixedSteps += m.fixedSteps;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = runs > 0 ? runs : 1;
+        state.counters["run_s"] = simulated / n;
+        state.counters["distance_m"] = distance / n;
+        state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
+        state.counters["game_over_physics"] = physics > 0.0 ? (wall - physics) / physics : 0.0;
+        const long long allocationFrames = frames - Meter::LookFrames * runs;
+        state.counters["allocs_per_frame"] = allocationFrames > 0 ? static_cast<double>(frameAllocations) / static_cast<double>(allocationFrames) : 0.0;
+        state.counters["allocs_per_fixed_step"] = fixedSteps ? static_cast<double>(fixedAllocations) / static_cast<double>(fixedSteps) : 0.0;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["finish"] = finishes / n;
+    }
+};
+
+// One session; its first runs warm it up (lists that alternate between runs meet their size
+// twice), then each iteration is one measured run.
+void PlayRuns(benchmark::State& state, const Kestova::GameContent& content)
+{
+    constexpr int WarmUpRuns = 2;
+    Totals totals;
+    {
+        Session session(content);
+        for (int i = 1; i <= WarmUpRuns; ++i)
+            if (!session.error.empty() || !session.Play(i)) {
+                state.SkipWithError(session.error.c_str());
+                return;
+            }
+        int number = WarmUpRuns + 1;
+        for (auto _ : state) {
+            auto* player = const_cast<Kestova::PlayerController*>(Player());
+            bool reached = false;
+            const auto handler = player ? player->OnFinishReached.Add([&reached](Vector3) { reached = true; }) : 0;
+            session.meter = Meter{};
+            session.meter.counting = true;
+            const bool played = session.Play(number++);
+            session.meter.counting = false;
+            tracing = false;
+            if (session.meter.traceRequested)
+                PrintTraces();
+            const bool samePlayer = player && Player() == player; // a completed level reloads the scene
+            if (samePlayer)
+                player->OnFinishReached.Remove(handler);
+            if (!played) {
+                state.SkipWithError(session.error.c_str());
+                break;
+            }
+            totals.Add(session.meter);
+            totals.finishes += reached ? 1.0 : 0.0;
+            ++totals.runs;
+        }
+    }
+    totals.Report(state);
 }
 
-// Level_01 dressed as a full course would be: a few hundred coins in lines and arcs, dozens of
-// soft breakables, solid walls off the line, rings, boost ramps, accelerator platforms, and
-// (with `toFinish`) platforms on the line strong enough to carry the car over the finish.
-void Dress(Kestova::GameContent& content, bool toFinish)
+// Platforms on the line strong enough to carry the car over the finish.
+void CarryToFinish(Kestova::GameContent& content)
 {
     auto& entry = content.courses.front();
     auto course = std::make_shared<Kestova::CourseFile>(*entry.second);
-    auto place = [&](const char* prefab, float x, float z, float offset = 0.0f) -> Kestova::CourseFile::Placement& {
+    for (float z : {66.0f, 200.0f, 330.0f, 450.0f, 560.0f}) {
         Kestova::CourseFile::Placement p;
-        p.prefab = content.prefabs->Find(prefab);
-        p.prefabName = prefab;
-        p.point.x = x;
+        p.prefab = content.prefabs->Find("AcceleratorPlatform");
+        p.prefabName = "AcceleratorPlatform";
+        p.point.x = 0.0f;
         p.point.z = z;
-        p.point.heightOffset = offset;
+        p.boost = 12.0f;
         course->placements.push_back(p);
-        return course->placements.back();
-    };
-    for (int line = 0; line < 12; ++line)     // 12 lines of 25 coins, alternating sides
-        for (int i = 0; i < 25; ++i)
-            place("Coin", (line % 3 - 1) * 3.0f, 60.0f + line * 50.0f + i * 1.6f, line % 4 == 3 ? 1.5f * std::sin(i * 0.13f) : 0.0f);
-    for (int i = 0; i < 40; ++i)
-        place(i % 2 ? "Crate" : "Fence", (i % 5 - 2) * 1.8f, 90.0f + i * 13.0f);
-    for (int i = 0; i < 6; ++i)
-        place("SolidWall", i % 2 ? 6.0f : -6.0f, 140.0f + i * 80.0f);
-    for (int i = 0; i < 8; ++i)
-        place("Ring", 0.0f, 120.0f + i * 60.0f);
-    for (int i = 0; i < 3; ++i)
-        place("BoostRamp", i % 2 ? 5.0f : -5.0f, 200.0f + i * 150.0f);
-    for (int i = 0; i < 2; ++i)
-        place("AcceleratorPlatform", i % 2 ? -5.0f : 5.0f, 280.0f + i * 200.0f);
-    for (int i = 0; i < 6; ++i)
-        place("Gem", 8.0f, 100.0f + i * 90.0f, 1.0f);
-    if (toFinish)
-        for (float z : {66.0f, 200.0f, 330.0f, 450.0f, 560.0f})
-            place("AcceleratorPlatform", 0.0f, z).boost = 12.0f;
+    }
     entry.second = course;
 }
 
-void RunLevel(benchmark::State& state, const Kestova::GameContent& content)
-{
-    double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0;
-    long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
-    double finishes = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Probe probe;
-        Engine engine;
-        Bracket before(probe, -101), after(probe, -99), end(probe, INT_MAX);
-        engine.AddSystem(&before);
-        engine.AddSystem(&after);
-        engine.AddSystem(&end);
-        auto* first = GameObject::Create("Step Probe");
-        first->AddComponent<StepStart>()->probe = &probe;
-        engine.Scenes().DontDestroyOnLoad(first);
-        engine.Scenes().SetBuildList(content.BuildList());
-        engine.Scenes().LoadScene(0);
-        const bool ready = TickUntil(engine, 120.0, [] {
-            auto* game = Kestova::GameController::Instance();
-            auto* player = game ? game->Character() : nullptr;
-            return player && game->IsLevelReady() && player->State() == Kestova::CharacterState::Idle;
-        });
-        if (!ready) {
-            state.SkipWithError("the game did not reach the start of an attempt");
-            break;
-        }
-        auto* game = Kestova::GameController::Instance();
-        auto* player = game->Character();
-        bool reachedFinish = false;
-        player->OnFinishReached.Add([&reachedFinish](Vector3) { reachedFinish = true; });
-        game->BeginAimPhase();
-        engine.Tick(1.0 / 60.0);
-        game->Launch(0.75f, 0.75f, 0.0f);
-        // Settle into the run before counting: the first frames build per-run state, and the
-        // loading screen finishes fading out.
-        TickUntil(engine, 3.0, [] { return false; });
-        state.ResumeTiming();
-
-        probe.physicsSeconds = 0.0;
-        probe.player = player;
-        probe.counting = true;
-        const bool trace = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
-        if (trace) {
-            void* warm[2];
-            backtrace(warm, 2); // loads the unwinder before counting starts
-            tracing = true;
-        }
-        const double startTime = engine.time;
-        const auto start = Clock::now();
-        long long runFrames = 0, runAllocations = 0;
-        while (player->State() == Kestova::CharacterState::Launched && engine.time - startTime < 600.0) {
-            const long long before = allocations.load();
-            engine.Tick(1.0 / 60.0);
-            // The frame that ends the run places the flag and the record wall: not "under way".
-            if (player->State() == Kestova::CharacterState::Launched) {
-                runAllocations += allocations.load() - before;
-                ++runFrames;
-            }
-        }
-        const double elapsed = Seconds(Clock::now() - start);
-        tracing = false;
-        if (trace)
-            PrintTraces();
-        state.PauseTiming();
-        probe.counting = false;
-        simulated += engine.time - startTime;
-        wall += elapsed;
-        physics += probe.physicsSeconds;
-        frames += runFrames;
-        frameAllocations += runAllocations;
-        fixedAllocations += probe.fixedAllocations;
-        fixedSteps += probe.fixedSteps;
-        distance += player->DistanceTraveled();
-        finishes += reachedFinish ? 1.0 : 0.0;
-        engine.RemoveSystem(&before);
-        engine.RemoveSystem(&after);
-        engine.RemoveSystem(&end);
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["run_s"] = simulated / n;
-    state.counters["distance_m"] = distance / n;
-    state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["game_over_physics"] = physics > 0.0 ? (wall - physics) / physics : 0.0;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(frameAllocations) / static_cast<double>(frames) : 0.0;
-    state.counters["allocs_per_fixed_step"] = fixedSteps ? static_cast<double>(fixedAllocations) / static_cast<double>(fixedSteps) : 0.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["finish"] = finishes / n;
-}
-
-void BM_RunLevel1(benchmark::State& state)
+std::unique_ptr<Kestova::GameContent> Content()
 {
     Kestova::NetworkCheck::SetOffline(true);
-    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
-    RunLevel(state, *content);
+    return Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+}
+
+// Level 1 as shipped (already dressed with its coins, props and boosts), a run to rest.
+void BM_RunLevel1(benchmark::State& state)
+{
+    auto content = Content();
+    PlayRuns(state, *content);
 }
 BENCHMARK(BM_RunLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The dressed level, a run to rest (arg 0) and a run carried over the finish (arg 1).
-void BM_RunDressedLevel1(benchmark::State& state)
+// Level 1 with a run that crosses the finish. Completing the level moves a session on to the
+// next one, so every run here is the first of a fresh session (allocations of a cold session).
+void BM_RunLevel1ToFinish(benchmark::State& state)
 {
-    Kestova::NetworkCheck::SetOffline(true);
-    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
-    Dress(*content, state.range(0) != 0);
-    RunLevel(state, *content);
+    auto content = Content();
+    CarryToFinish(*content);
+    Totals totals;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(*content);
+        if (!session->error.empty()) {
+            state.SkipWithError(session->error.c_str());
+            break;
+        }
+        auto* player = const_cast<Kestova::PlayerController*>(Player());
+        bool reached = false;
+        player->OnFinishReached.Add([&reached](Vector3) { reached = true; });
+        session->meter.counting = true;
+        state.ResumeTiming();
+        const bool played = session->Play(1);
+        state.PauseTiming();
+        session->meter.counting = false;
+        if (!played) {
+            state.SkipWithError(session->error.c_str());
+            break;
+        }
+        totals.Add(session->meter);
+        totals.finishes += reached ? 1.0 : 0.0;
+        ++totals.runs;
+        session.reset();
+        state.ResumeTiming();
+    }
+    totals.Report(state);
 }
-BENCHMARK(BM_RunDressedLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-} // namespace
+BENCHMARK(BM_RunLevel1ToFinish)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each vehicle on its own course: the level is moved to the front of the list, where a fresh save
 // begins.
 void RunVehicleLevel(benchmark::State& state, const char* levelId)
 {
-    Kestova::NetworkCheck::SetOffline(true);
-    auto content = Kestova::GameContent::Load(Kestova::GameContent::DefaultDirectory());
+    auto content = Content();
     auto& levels = content->levels.database->levels;
     const auto it = std::find_if(levels.begin(), levels.end(), [levelId](const auto& level) { return level && level->id == levelId; });
     if (it == levels.end()) {
@@ -323,15 +416,19 @@ void RunVehicleLevel(benchmark::State& state, const char* levelId)
         return;
     }
     std::iter_swap(levels.begin(), it);
-    RunLevel(state, *content);
+    PlayRuns(state, *content);
 }
 void BM_RunSled(benchmark::State& state) { RunVehicleLevel(state, "Level_03_Sled"); }
 void BM_RunAirplane(benchmark::State& state) { RunVehicleLevel(state, "Level_04_Airplane"); }
 void BM_RunSimplePlane(benchmark::State& state) { RunVehicleLevel(state, "Level_05_Plane"); }
 void BM_RunWheel(benchmark::State& state) { RunVehicleLevel(state, "Level_06_Wheel"); }
+void BM_RunFinalLevel(benchmark::State& state) { RunVehicleLevel(state, "Level_07_Final"); }
 BENCHMARK(BM_RunSled)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RunAirplane)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RunSimplePlane)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RunWheel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunFinalLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // Save-file costs on a 50-container file: the crash-safe write against a raw write + fsync +
-// rename of the same bytes (goal: within 1.1 of the raw cost), serialising, parsing, and a
-// record request on a loaded key.
+// rename + directory fsync of the same bytes (goal: within 1.1 of the raw cost, measured in
+// turns), serialising, parsing, and a record request on a loaded key.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,6 +45,21 @@ struct Dir {
     ~Dir() { std::filesystem::remove_all(path); }
 };
 
+// The floor a crash-safe write is held to: the same bytes written, fsynced and renamed over the
+// old file, and the directory fsynced so the rename itself survives a crash (no checks, no
+// backup).
+void RawWrite(const std::string& dir, const std::string& path, const std::string& tmp, const std::string& json)
+{
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(::write(fd, json.data(), json.size()));
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(tmp.c_str(), path.c_str());
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
 void BM_SaveWriteCrashSafe(benchmark::State& state)
 {
     Dir dir;
@@ -56,41 +72,54 @@ void BM_SaveWriteCrashSafe(benchmark::State& state)
 }
 BENCHMARK(BM_SaveWriteCrashSafe)->UseRealTime();
 
-// The floor: the same bytes with write, fsync and rename only (no directory sync, no checks).
 void BM_SaveWriteRaw(benchmark::State& state)
 {
     Dir dir;
     const std::string json = FiftyContainers()->ToJson();
     const std::string path = dir.path + "/save.save", tmp = path + ".tmp";
-    for (auto _ : state) {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        benchmark::DoNotOptimize(::write(fd, json.data(), json.size()));
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(tmp.c_str(), path.c_str());
-    }
+    for (auto _ : state)
+        RawWrite(dir.path, path, tmp, json);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(BM_SaveWriteRaw)->UseRealTime();
 
-// The raw write plus the directory fsync the crash-safe write adds: what the overhead is made of.
-void BM_SaveWriteRawWithDirectorySync(benchmark::State& state)
+// Both writers in turns, so a disk that speeds up or slows down during the run weighs on both
+// alike; counter "ratio" = crash-safe / raw (goal <= 1.1).
+void BM_SaveWriteRatio(benchmark::State& state)
 {
-    Dir dir;
+    Dir safeDir, rawDir;
+    DefaultSaveWrapper wrapper(&Platform::FileSystem::Real(), safeDir.path);
+    wrapper.Init();
     const std::string json = FiftyContainers()->ToJson();
-    const std::string path = dir.path + "/save.save", tmp = path + ".tmp";
+    const std::string path = rawDir.path + "/save.save", tmp = path + ".tmp";
+    using Clock = std::chrono::steady_clock;
+    double safeSeconds = 0.0, rawSeconds = 0.0;
+    long long turn = 0;
     for (auto _ : state) {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        benchmark::DoNotOptimize(::write(fd, json.data(), json.size()));
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(tmp.c_str(), path.c_str());
-        const int dfd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::fsync(dfd);
-        ::close(dfd);
+        // Which writer goes first alternates, so neither always follows the other's flush.
+        const bool safeFirst = (turn++ & 1) == 0;
+        const auto a = Clock::now();
+        if (safeFirst)
+            benchmark::DoNotOptimize(wrapper.SaveRaw("save", json));
+        else
+            RawWrite(rawDir.path, path, tmp, json);
+        const auto b = Clock::now();
+        if (safeFirst)
+            RawWrite(rawDir.path, path, tmp, json);
+        else
+            benchmark::DoNotOptimize(wrapper.SaveRaw("save", json));
+        const auto c = Clock::now();
+        const double first = std::chrono::duration<double>(b - a).count(), second = std::chrono::duration<double>(c - b).count();
+        safeSeconds += safeFirst ? first : second;
+        rawSeconds += safeFirst ? second : first;
+        state.SetIterationTime(first + second);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["crashSafeUs"] = 1e6 * safeSeconds / n;
+    state.counters["rawUs"] = 1e6 * rawSeconds / n;
+    state.counters["ratio"] = rawSeconds > 0.0 ? safeSeconds / rawSeconds : 0.0;
 }
-BENCHMARK(BM_SaveWriteRawWithDirectorySync)->UseRealTime();
+BENCHMARK(BM_SaveWriteRatio)->UseManualTime()->MinTime(2.0);
 
 void BM_SaveSerialise(benchmark::State& state)
 {

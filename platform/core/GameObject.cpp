@@ -1,6 +1,8 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Guarded.h"
@@ -78,8 +80,25 @@ void GameObject::SetActive(bool value)
 
 void GameObject::RefreshActivation(bool parentActive)
 {
-    // Flags for the whole subtree first, so callbacks see a consistent hierarchy.
-    std::vector<GameObject*> turnedOn, turnedOff;
+    // Flags for the whole subtree first, so callbacks see a consistent hierarchy. The lists are
+    // kept per nesting depth (callbacks switch objects too), so a pickup hidden mid-run
+    // allocates nothing.
+    static thread_local std::deque<std::pair<std::vector<GameObject*>, std::vector<GameObject*>>> lists;
+    static thread_local std::size_t depth = 0;
+    if (lists.size() <= depth)
+        lists.emplace_back();
+    auto& [turnedOn, turnedOff] = lists[depth];
+    struct Nest {
+        std::vector<GameObject*>& on;
+        std::vector<GameObject*>& off;
+        std::size_t& depth;
+        ~Nest()
+        {
+            on.clear();
+            off.clear();
+            --depth;
+        }
+    } nest{turnedOn, turnedOff, ++depth};
     struct Collector {
         static void Run(GameObject& go, bool parentOn, std::vector<GameObject*>& on, std::vector<GameObject*>& off)
         {

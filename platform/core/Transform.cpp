@@ -1,12 +1,14 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/log/Log.h"
 #include "platform/math/QuaternionMath.h"
 
@@ -39,29 +41,85 @@ Vector3 Transform::lossyScale() const
     return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
 }
 
+Vector3 Transform::WorldToLocalPoint(Vector3 world) const
+{
+    if (cachedInverseChange != changeCount) {
+        const glm::mat4 m = localToWorldMatrix();
+        const float det = glm::determinant(m);
+        inverseUsable = det != 0.0f && std::isfinite(det);
+        if (inverseUsable) {
+            cachedInverse = glm::inverse(m);
+            for (int c = 0; c < 4 && inverseUsable; ++c)
+                for (int r = 0; r < 4; ++r)
+                    inverseUsable = inverseUsable && std::isfinite(cachedInverse[c][r]);
+        }
+        cachedInverseChange = changeCount;
+    }
+    // A zero scale has no inverse: the walk up the parents maps its axis to 0.
+    return inverseUsable ? Vector3(cachedInverse * glm::vec4(world, 1.0f)) : InverseTransformPoint(world);
+}
+
+Quaternion Transform::InverseRotation() const
+{
+    if (cachedInverseRotationChange != changeCount) {
+        cachedInverseRotation = glm::inverse(rotation());
+        cachedInverseRotationChange = changeCount;
+    }
+    return cachedInverseRotation;
+}
+
 void Transform::SetPosition(Vector3 world)
 {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    localPos = parentTransform ? parentTransform->WorldToLocalPoint(world) : world;
     Touch();
 }
 
 void Transform::SetRotation(Quaternion world)
 {
-    localRot = parentTransform ? glm::inverse(parentTransform->rotation()) * world : world;
+    localRot = parentTransform ? parentTransform->InverseRotation() * world : world;
     Touch();
+}
+
+Transform::~Transform()
+{
+    if (watcherOf)
+        watcherOf->TransformGone(*this);
+}
+
+bool Transform::AddWatch(TransformWatcher& watcher)
+{
+    if (watcherOf && watcherOf != &watcher)
+        return false;
+    watcherOf = &watcher;
+    ++watches;
+    return true;
+}
+
+void Transform::RemoveWatch(TransformWatcher& watcher)
+{
+    if (watcherOf != &watcher || watches == 0)
+        return;
+    if (--watches == 0) {
+        watcherOf = nullptr;
+        moveReported = false;
+    }
 }
 
 void Transform::Touch()
 {
     ++changeCount;
+    if (watcherOf && !moveReported) {
+        moveReported = true;
+        watcherOf->TransformMoved(*this);
+    }
     for (const auto& child : children)
         child->transform().Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation)
 {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
-    localRot = parentTransform ? glm::inverse(parentTransform->rotation()) * worldRotation : worldRotation;
+    localPos = parentTransform ? parentTransform->WorldToLocalPoint(world) : world;
+    localRot = parentTransform ? parentTransform->InverseRotation() * worldRotation : worldRotation;
     Touch();
 }
 

@@ -12,9 +12,12 @@
 
 namespace Platform {
 
+class TransformWatcher;
+
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     Vector3 localPosition() const { return localPos; }
     Quaternion localRotation() const { return localRot; }
@@ -38,6 +41,19 @@ public:
     // Grows whenever the world pose (position, rotation, scale) may have changed: a write to this
     // transform or to any parent, or a re-parent. Remember it to skip transforms that stayed put.
     std::uint64_t worldChangeCount() const { return changeCount; }
+
+    // One watcher at a time, counted per watch: it hears the first world change after each
+    // TakeMove. False when another watcher already watches this transform.
+    bool AddWatch(TransformWatcher& watcher);
+    void RemoveWatch(TransformWatcher& watcher);
+    bool WatchedBy(const TransformWatcher& watcher) const { return watcherOf == &watcher; }
+    // Re-arms the notification; true when a change had been reported.
+    bool TakeMove()
+    {
+        const bool was = moveReported;
+        moveReported = false;
+        return was;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -85,12 +101,19 @@ private:
     friend class SceneManager;
     // Bumps this transform's and every descendant's change count.
     void Touch();
+    // A world point or rotation in this transform's local frame, through its world inverse kept
+    // per change count: a world write to a deep child costs one product, not a walk to the root.
+    Vector3 WorldToLocalPoint(Vector3 world) const;
+    Quaternion InverseRotation() const;
     Vector3 localPos{0.0f};
     Quaternion localRot{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScl{1.0f};
     Transform* parentTransform = nullptr;
     std::vector<std::shared_ptr<GameObject>> children;
     std::uint64_t changeCount = 0;
+    TransformWatcher* watcherOf = nullptr;
+    std::uint32_t watches = 0;
+    bool moveReported = false;
     mutable glm::mat4 cachedMatrix{1.0f};
     mutable std::uint64_t cachedMatrixChange = ~std::uint64_t(0);
     // World position and rotation, kept like the matrix until this transform or a parent changes.
@@ -98,6 +121,11 @@ private:
     mutable Quaternion cachedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable std::uint64_t cachedPositionChange = ~std::uint64_t(0);
     mutable std::uint64_t cachedRotationChange = ~std::uint64_t(0);
+    mutable glm::mat4 cachedInverse{1.0f};
+    mutable Quaternion cachedInverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t cachedInverseChange = ~std::uint64_t(0);
+    mutable std::uint64_t cachedInverseRotationChange = ~std::uint64_t(0);
+    mutable bool inverseUsable = false; // false for a singular (zero-scale) frame
 };
 
 } // namespace Platform

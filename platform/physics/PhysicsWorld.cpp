@@ -141,6 +141,7 @@ PhysicsWorld::~PhysicsWorld()
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engine(e)
 {
+    static_cast<void>(BulletMemoryPooled()); // links the pool in
     gContactAddedCallback = &ContactAdded;
     filter = std::make_unique<PairFilter>(this);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -157,11 +158,14 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engin
     current.reserve(ExpectedPairs);
     fresh.reserve(ExpectedPairs);
     events.reserve(ExpectedPairs);
+    droppedPairs.reserve(ExpectedPairs);
     contactBuffer.reserve(4 * ExpectedPairs);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
 {
+    for (Collider* c : staticColliders)
+        Unwatch(*c);
     // Whatever is still registered leaves the Bullet world before it goes.
     for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
         world.removeCollisionObject(world.getCollisionObjectArray()[i]);
@@ -213,6 +217,11 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
     };
     set(a, b);
     set(b, a);
+}
+
+std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const
+{
+    return layer < 0 || layer >= LayerCount ? ~0u : impl->layerMask[layer];
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const
@@ -427,6 +436,10 @@ void PhysicsWorldImpl::AddCollider(Collider& c)
         d.poseSeen = c.transform().worldChangeCount();
         staticColliders.push_back(&c);
         d.inStaticList = true;
+        d.staticOrder = nextStaticOrder++;
+        d.watched = c.transform().AddWatch(*this);
+        if (!d.watched)
+            polledStatics.push_back(&c);
     }
     d.object->setCollisionFlags(flags);
 }
@@ -443,6 +456,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c)
     }
     if (d.inStaticList) {
         staticColliders.erase(std::find(staticColliders.begin(), staticColliders.end(), &c));
+        Unwatch(c);
         d.inStaticList = false;
     }
     if (d.body) {
@@ -736,11 +750,47 @@ void PhysicsWorldImpl::Flush()
 
 // [sync] -------------------------------------------------------------------------------------
 
+void PhysicsWorldImpl::TransformMoved(Transform& t) { movedStatics.push_back(&t); }
+
+void PhysicsWorldImpl::TransformGone(Transform& t) { std::erase(movedStatics, &t); }
+
+void PhysicsWorldImpl::Unwatch(Collider& c)
+{
+    ColliderData& d = Data(c);
+    if (!d.watched) {
+        std::erase(polledStatics, &c);
+        return;
+    }
+    d.watched = false;
+    Transform& t = c.transform();
+    t.RemoveWatch(*this);
+    if (!t.WatchedBy(*this))
+        std::erase(movedStatics, &t); // it may go before the next step
+}
+
 void PhysicsWorldImpl::SyncStatics()
 {
-    for (Collider* c : staticColliders)
-        if (Data(*c).poseSeen != c->transform().worldChangeCount())
-            PlaceStatic(*c);
+    if (movedStatics.empty() && polledStatics.empty())
+        return;
+    placeScratch.clear();
+    auto consider = [&](Collider* c) {
+        const ColliderData& d = Data(*c);
+        if (d.world == this && d.inStaticList && d.poseSeen != c->transform().worldChangeCount())
+            placeScratch.push_back(c);
+    };
+    for (Transform* t : movedStatics) {
+        t->TakeMove();
+        for (const auto& component : t->gameObject().Components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->data && Data(*c).watched)
+                consider(c);
+    }
+    movedStatics.clear();
+    for (Collider* c : polledStatics)
+        consider(c);
+    // In registration order, as a pass over every static would place them.
+    std::sort(placeScratch.begin(), placeScratch.end(), [](const Collider* a, const Collider* b) { return Data(*a).staticOrder < Data(*b).staticOrder; });
+    for (Collider* c : placeScratch)
+        PlaceStatic(*c);
 }
 
 // Game code that moved a body's transform teleports a dynamic body and drives a kinematic one.
@@ -1198,17 +1248,21 @@ void PhysicsWorldImpl::Dispatch()
 // delivered right away, the other side first seeing it still enabled.
 void PhysicsWorldImpl::DropPairsOf(Collider& c)
 {
-    std::vector<PairState> ended;
+    // A shared list kept between calls: the exits delivered here may drop further colliders,
+    // whose calls stack their pairs above this call's and take them off again.
+    const std::size_t first = droppedPairs.size();
     for (auto it = current.begin(); it != current.end();) {
         if (it->a == &c || it->b == &c) {
             if (it->announced)
-                ended.push_back(*it);
+                droppedPairs.push_back(*it);
             it = current.erase(it);
         } else {
             ++it;
         }
     }
-    for (const PairState& s : ended) {
+    const std::size_t last = droppedPairs.size();
+    for (std::size_t i = first; i < last; ++i) {
+        const PairState s = droppedPairs[i];
         Ref<Collider> ra(s.a), rb(s.b);
         if (s.trigger) {
             if (ra && rb)
@@ -1222,6 +1276,7 @@ void PhysicsWorldImpl::DropPairsOf(Collider& c)
                 DeliverCollision(MakeCollision(*s.b, *s.a, Vector3(0.0f), Vector3(0.0f), nullptr, 0, false), false);
         }
     }
+    droppedPairs.resize(first);
 }
 
 } // namespace Platform

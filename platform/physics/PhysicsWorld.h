@@ -48,6 +48,9 @@ public:
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // The layers `layer` collides with, one bit each (all for a layer outside 0-31, which ignores
+    // nothing).
+    std::uint32_t LayerCollisionMask(int layer) const;
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 

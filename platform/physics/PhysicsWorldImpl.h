@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/math/MathTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -46,6 +47,28 @@ inline void PlaceRigidBody(btRigidBody& rb, const btTransform& pose)
     rb.updateInertiaTensor();
 }
 
+// The solver with its working arrays sized for a busy course up front, so a run that meets more
+// contacts than the last one does not grow them mid-step.
+class PooledSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    PooledSolver()
+    {
+        constexpr int Bodies = 64, Contacts = 512;
+        m_tmpSolverBodyPool.reserve(Bodies);
+        m_tmpSolverContactConstraintPool.reserve(Contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * Contacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(Contacts);
+        m_tmpSolverNonContactConstraintPool.reserve(Bodies);
+        m_orderTmpConstraintPool.reserve(Contacts);
+        m_orderNonContactConstraintPool.reserve(Bodies);
+        m_orderFrictionConstraintPool.reserve(2 * Contacts);
+        m_tmpConstraintSizesPool.reserve(Bodies);
+    }
+};
+
+// True once Bullet allocates from the physics' block pool (BulletMemory.cpp).
+bool BulletMemoryPooled();
+
 // The user pointer of every collision object we make.
 struct ObjectEntry {
     PhysicsWorldImpl* world = nullptr;
@@ -63,7 +86,9 @@ struct ColliderData {
     int childIndex = -1;                       // in the body's compound
     Vector3 shapeScale{1.0f};
     std::uint64_t poseSeen = 0; // the transform's world change count when last placed
+    std::uint64_t staticOrder = 0; // registration order: statics are placed in it
     bool inStaticList = false;
+    bool watched = false; // its transform reports moves to the world (else it is polled)
 };
 
 struct BodyData {
@@ -103,16 +128,18 @@ struct PairState {
     bool SameKey(const PairState& o) const { return idA == o.idA && idB == o.idB; }
 };
 
-struct PhysicsWorldImpl {
+struct PhysicsWorldImpl final : TransformWatcher {
     explicit PhysicsWorldImpl(PhysicsWorld& owner, Engine* engine);
     ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
 
     PhysicsWorld& owner;
     Engine* engine;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PooledSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
@@ -120,6 +147,12 @@ struct PhysicsWorldImpl {
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> staticColliders; // static and body-less trigger colliders
+    // Statics are re-placed only when their transform reported a move: a course's thousands of
+    // props cost nothing while they stand still.
+    std::vector<Transform*> movedStatics;
+    std::vector<Collider*> polledStatics; // on a transform another watcher has
+    std::vector<Collider*> placeScratch;
+    std::uint64_t nextStaticOrder = 0;
     std::vector<Rigidbody*> dirtyBodies;
     std::uint32_t layerMask[PhysicsWorld::LayerCount];
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs; // sorted
@@ -131,6 +164,7 @@ struct PhysicsWorldImpl {
 
     // Notifications.
     std::vector<PairState> current, fresh;
+    std::vector<PairState> droppedPairs; // DropPairsOf's exits, reused
     struct Event {
         bool enter = false;
         bool stay = false; // a trigger pair that went on overlapping
@@ -165,6 +199,9 @@ struct PhysicsWorldImpl {
     void Flush();
     void SyncBodies();
     void SyncStatics();
+    void TransformMoved(Transform& t) override;
+    void TransformGone(Transform& t) override;
+    void Unwatch(Collider& c);
 
     // Filtering.
     int LayerOf(const ObjectEntry& e) const;

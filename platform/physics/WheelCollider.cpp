@@ -479,11 +479,9 @@ void WheelCollider::PreStep(float dt)
     const float inertia = 0.5f * massValue * r * r;
     const bool applyForces = !body->isKinematic();
 
-    int mask = 0;
-    const int layer = gameObject().layer();
-    for (int l = 0; l < 32; ++l)
-        if (!Physics::GetIgnoreLayerCollision(layer, l))
-            mask |= 1 << l;
+    // The world the wheel registered with: finding it again (and asking layer by layer) cost a
+    // search per layer.
+    const int mask = static_cast<int>((world ? *world : PhysicsWorld::Get()).LayerCollisionMask(gameObject().layer()));
 
     const Vector3 bodyVelocity = body->velocity();
     const int steps = SubstepsForSpeed(glm::dot(bodyVelocity, body->transform().forward()));
@@ -531,15 +529,20 @@ void WheelCollider::PreStep(float dt)
     // Like the engine's wheel, the tyre ignores the ground's material: surfaces change grip by
     // the friction curves the game sets per wheel.
     constexpr float grip = 1.0f;
-    const float sprung = std::max(sprungMass(), 1e-3f);
+    // As sprungMass(), with the body already found.
+    const float* explicitKg = vehicle && vehicle->explicitMasses ? FindExplicit(this) : nullptr;
+    const float sprung = std::max(explicitKg ? *explicitKg : ComputeSprungMass(*body), 1e-3f);
 
     // Longitudinal: the spin is integrated implicitly in the road's stiffness, so a peak at a
     // small slip and a light wheel do not ring.
     float forwardForceSum = 0.0f;
     float forwardSlip = 0.0f;
+    // A substep's slip is the one the previous substep ended with (the same expression of the
+    // same omega): its curve value is carried over instead of evaluated again.
+    float slip = (vLong - omega * r) / denominator;
+    float slipValue = forwardCurve.Evaluate(slip);
     for (int k = 0; k < steps; ++k) {
-        const float slip = (vLong - omega * r) / denominator;
-        const float roadTorque = load * forwardCurve.Evaluate(slip) * grip * r;
+        const float roadTorque = load * slipValue * grip * r;
         const float roadStiffness = load * std::max(0.0f, CurveSlope(forwardCurve, slip)) * grip * r * r / denominator;
         const float effective = inertia + h * (roadStiffness + dampingRate);
         float next = omega + h * (motor + roadTorque - dampingRate * omega) / effective;
@@ -549,7 +552,10 @@ void WheelCollider::PreStep(float dt)
 
         const float slide = vLong - omega * r;
         forwardSlip = slide / denominator;
-        float force = -load * forwardCurve.Evaluate(forwardSlip) * grip;
+        const float forwardValue = forwardCurve.Evaluate(forwardSlip);
+        float force = -load * forwardValue * grip;
+        slip = forwardSlip;
+        slipValue = forwardValue;
         const float limit = sprung * std::fabs(slide) / dt;
         force = std::clamp(force, -limit, limit);
         forwardForceSum += force;

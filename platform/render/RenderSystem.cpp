@@ -67,6 +67,8 @@ void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
     for (Renderer* r : renderers)
         r->PrepareFrame(deltaTime);
     evaluated = false;
+    askedLastFrame = askedThisFrame;
+    askedThisFrame = false;
 
     // Callbacks may make or delete groups: walk a copy, skipping groups gone meanwhile.
     groupPass.clear();
@@ -82,6 +84,7 @@ void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
 
 void RenderSystem::Evaluate() const
 {
+    askedThisFrame = true;
     if (evaluated)
         return;
     evaluated = true;

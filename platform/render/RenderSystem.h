@@ -44,6 +44,9 @@ public:
         return drawn;
     }
     int CullingGroupCount() const;
+    // Whether anything asked what is drawn (a drawing backend, a visibility check) during this
+    // frame or the last one: motion that is only for the eye can be skipped while nothing looks.
+    bool Watched() const { return askedThisFrame || askedLastFrame; }
 
     Engine* GetEngine() const { return engine; }
 
@@ -61,6 +64,7 @@ private:
     Frustum frusta[MaxCameras];
     int cameraCount = 0;
     mutable bool evaluated = true; // nothing to work out before the first pass
+    mutable bool askedThisFrame = false, askedLastFrame = false;
     std::vector<CullingGroup*> groupPass; // reused each frame
 };
 

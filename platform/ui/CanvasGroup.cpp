@@ -20,8 +20,9 @@ void WalkGroups(const GameObject& object, bool stopAtOverridingCanvas, F&& visit
 {
     for (const GameObject* go = &object; go; go = go->ParentObject()) {
         bool stopAbove = false;
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        for (const auto& component : go->Components()) { // GetComponents would allocate per pointer move
+            auto* g = dynamic_cast<CanvasGroup*>(component.get());
+            if (!g || g->IsDestroyed() || !g->enabled())
                 continue;
             if (!visit(*g))
                 return;

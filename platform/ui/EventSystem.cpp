@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <string>
 
@@ -54,12 +55,27 @@ template <class T> GameObject* HandlerOf(GameObject* go)
 }
 
 // Calls every T handler on the object; a copy of the component list keeps it safe against
-// handlers that add or destroy components.
+// handlers that add or destroy components. The copies live in lists kept per nesting depth (a
+// handler may send events itself), so a pointer move allocates nothing.
 template <class T, class F> void Execute(GameObject* go, const char* event, F&& call)
 {
     if (!go || go->IsDestroyed())
         return;
-    const auto components = go->Components();
+    static thread_local std::deque<std::vector<std::shared_ptr<Component>>> copies; // stable references
+    static thread_local std::size_t depth = 0;
+    if (copies.size() <= depth)
+        copies.emplace_back();
+    auto& components = copies[depth];
+    components.assign(go->Components().begin(), go->Components().end());
+    struct Nest {
+        std::vector<std::shared_ptr<Component>>& list;
+        std::size_t& depth;
+        ~Nest()
+        {
+            list.clear();
+            --depth;
+        }
+    } nest{components, ++depth};
     for (const auto& c : components) {
         T* h = AsHandler<T>(*c);
         if (!h)
@@ -164,9 +180,23 @@ void EventSystem::ProcessInput()
     if (processing)
         return;
     processing = true;
-    // Events queued by handlers while dispatching wait for the next dispatch.
-    std::vector<Queued> batch;
+    // Events queued by handlers while dispatching wait for the next dispatch. The batch's list is
+    // kept between frames (one per nesting of event systems).
+    static thread_local std::deque<std::vector<Queued>> batches;
+    static thread_local std::size_t depth = 0;
+    if (batches.size() <= depth)
+        batches.emplace_back();
+    std::vector<Queued>& batch = batches[depth];
     batch.swap(queue);
+    struct Nest {
+        std::vector<Queued>& list;
+        std::size_t& depth;
+        ~Nest()
+        {
+            list.clear();
+            --depth;
+        }
+    } nest{batch, ++depth};
     for (const Queued& e : batch) {
         if (IsDestroyed() || !isActiveAndEnabled())
             break;
@@ -189,8 +219,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 
 GameObject* EventSystem::RaycastTop(Vector2 screenPosition) const
 {
-    const auto results = RaycastAll(screenPosition);
-    return results.empty() ? nullptr : results.front().gameObject;
+    // Every pointer move asks: the results' list is kept between calls.
+    static thread_local std::vector<RaycastResult> results;
+    results.clear();
+    GraphicRaycaster::RaycastAll(screenPosition, results);
+    SortRaycastResults(results);
+    GameObject* top = results.empty() ? nullptr : results.front().gameObject;
+    results.clear();
+    return top;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const

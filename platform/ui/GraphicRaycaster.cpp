@@ -127,7 +127,10 @@ void GraphicRaycaster::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult
         const Canvas* sorting;
         Participant participant;
     };
-    std::vector<Entry> entries;
+    // Kept between calls: every pointer move raycasts.
+    static thread_local std::vector<Entry> entries;
+    static thread_local std::vector<Participant> group;
+    entries.clear();
     for (const GraphicRaycaster* r : Registry()) {
         const Canvas* own = r->canvas();
         if (!CanRaycast(*r, own))
@@ -141,7 +144,6 @@ void GraphicRaycaster::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult
         entries.push_back({sorting, {own, SerialOf(*r, *sorting)}});
     }
     // One walk per sorting canvas, in first-seen order.
-    std::vector<Participant> group;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Canvas* sorting = entries[i].sorting;
         bool walked = false;
@@ -174,13 +176,27 @@ void GraphicRaycaster::OnDisable()
 
 void SortRaycastResults(std::vector<RaycastResult>& results)
 {
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    const auto before = [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder > b.sortingOrder;
         if (a.sortingCanvas == b.sortingCanvas)
             return a.depth > b.depth;
         return a.moduleSerial > b.moduleSerial;
-    });
+    };
+    // A pointer is over a handful of graphics: a stable insertion sort needs no buffer, where
+    // stable_sort takes one from the heap.
+    constexpr std::size_t InPlace = 64;
+    if (results.size() > InPlace) {
+        std::stable_sort(results.begin(), results.end(), before);
+        return;
+    }
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        RaycastResult moving = std::move(results[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, results[j - 1]); --j)
+            results[j] = std::move(results[j - 1]);
+        results[j] = std::move(moving);
+    }
 }
 
 } // namespace Platform

@@ -161,3 +161,50 @@ TEST_F(QueriesTest, DegenerateMeshesAndHeightFieldsAreRefusedByName)
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({20.0f, 5.0f, 20.0f}, {0.0f, -1.0f, 0.0f}, hit)); // nothing was built there
 }
+
+// Statics are placed again only when their transform reports a move: every way a pose changes
+// (its own write, a parent's write, a move while switched off) must reach the next query, and an
+// object destroyed right after it moved must not be visited (ASan).
+TEST_F(QueriesTest, MovedStaticsReachTheNextQuery)
+{
+    auto hitFrom = [](Vector3 from) -> Collider* {
+        RaycastHit hit;
+        return Physics::Raycast(from, {1.0f, 0.0f, 0.0f}, hit, 2.0f, Layers::AllLayers, QueryTriggerInteraction::Ignore) ? hit.collider : nullptr;
+    };
+    solid->transform().SetPosition({6.0f, 0.0f, 20.0f});
+    Steps(1);
+    EXPECT_EQ(hitFrom({4.5f, 0.0f, 20.0f}), solid);
+    EXPECT_EQ(hitFrom({4.5f, 0.0f, 0.0f}), nullptr);
+
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform().SetPosition({0.0f, 0.0f, 40.0f});
+    far->transform().SetParent(&parent->transform(), false);
+    Steps(1);
+    EXPECT_EQ(hitFrom({7.5f, 0.0f, 40.0f}), far);
+    parent->transform().SetPosition({0.0f, 0.0f, 60.0f});
+    Steps(1);
+    EXPECT_EQ(hitFrom({7.5f, 0.0f, 60.0f}), far);
+    EXPECT_EQ(hitFrom({7.5f, 0.0f, 40.0f}), nullptr);
+
+    solid->SetEnabled(false);
+    solid->transform().SetPosition({6.0f, 0.0f, 80.0f});
+    Steps(1);
+    solid->SetEnabled(true);
+    solid->transform().SetPosition({6.0f, 0.0f, 90.0f});
+    Steps(1);
+    EXPECT_EQ(hitFrom({4.5f, 0.0f, 90.0f}), solid);
+
+    // Two colliders on one object both follow it; the object then goes right after a move.
+    GameObject* pair = StaticBox("pair", {0.0f, 0.0f, 100.0f}, {1.0f, 1.0f, 1.0f});
+    auto* inner = pair->AddComponent<SphereCollider>();
+    inner->SetRadius(0.2f);
+    inner->SetCenter({0.0f, 3.0f, 0.0f});
+    pair->transform().SetPosition({0.0f, 0.0f, 110.0f});
+    Steps(1);
+    EXPECT_EQ(hitFrom({-1.5f, 0.0f, 110.0f}), pair->GetComponent<BoxCollider>());
+    EXPECT_EQ(hitFrom({-1.5f, 3.0f, 110.0f}), inner);
+    pair->transform().SetPosition({0.0f, 0.0f, 120.0f});
+    Object::DestroyImmediate(pair);
+    Steps(2);
+    EXPECT_EQ(hitFrom({-1.5f, 0.0f, 120.0f}), nullptr);
+}
