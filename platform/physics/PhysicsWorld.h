@@ -64,6 +64,7 @@ public:
     void SyncTransforms();
 
     // EngineSystem.
+    void BeginFixedSteps() override;
     void FixedStep(float dt) override;
     void FrameUpdate(float dt, float unscaledDt) override;
     int Priority() const override { return -100; } // before other systems' fixed steps
