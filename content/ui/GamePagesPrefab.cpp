@@ -218,6 +218,11 @@ RunHUD* BuildRunHud(RectTransform* safeArea)
 
     hud->distanceText = Label("Distance Text", hudRect, "0m", 84, {0.5f, 1.0f}, {0.0f, -EdgeMargin - 60.0f}, {600.0f, 120.0f});
 
+    // The run's coins at the top left, across from the restart button.
+    RectTransform* coins = Box("Coins", hudRect, {0.0f, 1.0f}, {EdgeMargin + 170.0f, -EdgeMargin - 60.0f}, {340.0f, 110.0f});
+    Picture("Icon", coins, "icon_coin", {0.0f, 0.5f}, {48.0f, 0.0f}, {88.0f, 88.0f});
+    hud->coinsText = Label("Coins Text", coins, "0", 64, {0.0f, 0.5f}, {210.0f, 0.0f}, {230.0f, 100.0f}, TextAnchor::MiddleLeft);
+
     RectTransform* speed = Box("Speed", hudRect, {0.5f, 0.0f}, {0.0f, EdgeMargin + 160.0f}, {320.0f, 320.0f});
     AddImage(speed, "speed_gauge", false);
     // A radial fill from the bottom: the gauge's three quarters are speedFillMax of a full turn.

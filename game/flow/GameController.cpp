@@ -361,6 +361,7 @@ void GameController::Update()
     runHud->SetDistance(player->DistanceTraveled());
     runHud->SetProgress(ShareOfLevel(player->DistanceTraveled()));
     runHud->SetFuel(player->ActiveBehavior());
+    runHud->SetCoins(RunCoinsController::DisplayAmount());
 }
 
 void GameController::OnSceneSaving()
@@ -551,6 +552,7 @@ void GameController::PrepareRun()
         runHud->SetProgress(0.0f);
         runHud->SetFuel(player->ActiveBehavior());
         runHud->SetRecord(recordWall ? ShareOfLevel(recordWall->RecordDistance()) : 0.0f);
+        runHud->SetCoins(0);
     }
 
     Kestova::Launcher* l = launcher.Get();
@@ -736,6 +738,7 @@ void GameController::OnRunFinished()
     Enter(RunPhase::Ending);
     runDistance = player->DistanceTraveled();
     const int decided = ComputeRunReward(runDistance);
+    coinsInReward = RunCoinsController::Amount();
     // The record first: the reward's write then carries it too.
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
@@ -758,6 +761,7 @@ void GameController::OnFinishReached(Vector3)
     runDistance = player->DistanceTraveled();
     runTime = Time::time() - launchTime;
     const int decided = ComputeRunReward(runDistance);
+    coinsInReward = RunCoinsController::Amount();
     if (Kestova::RecordWall* wall = recordWall.Get())
         wall->ReportDistance(runDistance);
     reward.Decide(attempt, decided);
@@ -852,6 +856,7 @@ void GameController::ShowLevelComplete()
     if (!Takes(RunInput::ResultDue) || !isLevelCompleted)
         return;
     Enter(RunPhase::LevelComplete);
+    AddLateCoins();
     if (ILevelCompletePage* page = uiLevelComplete.Get())
         page->SetResult(runDistance, runTime, topSpeed, RunCoinsController::DisplayAmount(), reward.PendingAmount());
     ShowPageOf(uiLevelComplete.Page());
@@ -874,6 +879,12 @@ void GameController::OnNextLevelOverlayShown()
 {
     if (!Takes(RunInput::OverlayShown))
         return;
+    // The car rolls on under the overlay: what it took since the continue is paid before the
+    // scene goes, in the same write.
+    if (const int late = RunCoinsController::Amount() - coinsInReward; late > 0) {
+        coinsInReward += late;
+        CurrencyController::Add(CurrencyType::Coins, late, "");
+    }
     SaveController::Save(false, true);
     Engine* engine = Engine::Current();
     Scene* scene = gameObject().scene();
@@ -883,8 +894,18 @@ void GameController::OnNextLevelOverlayShown()
 
 void GameController::CreditReward()
 {
+    AddLateCoins();
     if (std::optional<RunRewardCredit> credit = reward.Credit())
         runCredited = credit->amount;
+}
+
+void GameController::AddLateCoins()
+{
+    const int late = RunCoinsController::Amount() - coinsInReward;
+    if (late <= 0 || !reward.HasPending() || reward.PendingAttempt() != attempt)
+        return;
+    coinsInReward = RunCoinsController::Amount();
+    reward.AddCoins(attempt, late);
 }
 
 // ---- helpers ----

@@ -160,6 +160,8 @@ private:
     void Enter(RunPhase next);
     bool Takes(RunInput input) const { return isRunnable && Accepts(phase, input); }
     void CreditReward();
+    // Coins picked up after the reward was decided (the car rolls on past the finish) join it.
+    void AddLateCoins();
     void OnRewardDoubled(int amount);
     void SubscribeCharacter();
     void UnsubscribeAll();
@@ -198,6 +200,7 @@ private:
 
     float runDistance = 0.0f;  // m
     int runCredited = 0;       // coins of the last credit, flown to the counter after a continue
+    int coinsInReward = 0;     // run coins the decided reward holds
     bool isLevelCompleted = false;
     float launchTime = 0.0f;   // s, engine time
     float runTime = 0.0f;      // s

@@ -79,6 +79,8 @@ public:
     virtual void SetProgress(float progress01) = 0;
     virtual void SetFuel(MovementBehavior* behavior) = 0; // nullptr hides the gauge
     virtual void SetRecord(float record01) = 0;           // record distance / level length
+    // Coins picked up in the run, both kinds (paid with the reward and credited at once).
+    virtual void SetCoins(int /*coins*/) {}
 };
 
 } // namespace Kestova

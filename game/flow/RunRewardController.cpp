@@ -39,6 +39,17 @@ void RunRewardController::Decide(int attempt, int amount)
     RequestSave();
 }
 
+void RunRewardController::AddCoins(int attempt, int coins)
+{
+    if (!pending || pending->attempt != attempt || coins <= 0)
+        return;
+    const std::int64_t sum = static_cast<std::int64_t>(pending->amount) + coins;
+    pending->amount = sum > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                                     : static_cast<int>(sum);
+    Store();
+    RequestSave();
+}
+
 bool RunRewardController::RequestDouble(std::function<void(int)> onDoubled)
 {
     if (!pending || pending->doubled || videoShowing || !Platform::Advertising::IsRewardedVideoLoaded())

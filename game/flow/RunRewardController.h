@@ -55,6 +55,9 @@ public:
     // earlier attempt is credited first (only a game without a wallet, which cannot pay it, has
     // it replaced).
     void Decide(int attempt, int amount);
+    // Coins of `attempt` picked up after its reward was decided join the pending reward (saved
+    // now). Nothing pending for that attempt: nothing happens.
+    void AddCoins(int attempt, int coins);
     bool HasPending() const { return pending.has_value(); }
     int PendingAmount() const { return pending ? pending->amount : 0; }
     int PendingAttempt() const { return pending ? pending->attempt : 0; }

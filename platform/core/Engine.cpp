@@ -156,9 +156,14 @@ void Engine::Tick(double realDt)
     const double frameDelta = deltaTime;
     const double fdt = settings.fixedDeltaTime;
     // Whole steps counted against scaled time, so no float drift accumulates.
+    bool firstStep = true;
     while (static_cast<double>(fixedStepCount + 1) * fdt <= time + 1e-9) {
         ++fixedStepCount;
         inFixedStep = true;
+        if (firstStep) {
+            firstStep = false;
+            ForEachSystem("the start of the fixed steps", [](EngineSystem& s) { s.BeginFixedSteps(); });
+        }
         deltaTime = fdt;
         Dispatch(FixedList, [](Behaviour& b) { b.FixedUpdate(); });
         ForEachSystem("a fixed step", [&](EngineSystem& s) { s.FixedStep(static_cast<float>(fdt)); });

@@ -6,6 +6,8 @@ namespace Platform {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Once a frame, before the fixed updates of its first step (frames without steps skip it).
+    virtual void BeginFixedSteps() {}
     // After the fixed updates of one step: the physics step and its notifications.
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     // After the updates and the routine slot: the tween service.

@@ -955,6 +955,28 @@ void PhysicsWorldImpl::SweepFastBody(Rigidbody& b)
     world.updateSingleAabb(d.rb.get());
 }
 
+// The blend shown between steps is for the eye only: the fixed updates of a step read the pose
+// the step starts from, or where the frames fall would change what the physics does.
+void PhysicsWorld::BeginFixedSteps()
+{
+    for (Rigidbody* b : impl->bodies) {
+        if (b->interpolation() != RigidbodyInterpolation::Interpolate || b->isKinematic())
+            continue;
+        BodyData& d = PhysicsWorldImpl::Data(*b);
+        if (!d.inWorld)
+            continue;
+        Transform& t = b->transform();
+        // A pose a script wrote since is the body's new pose: the step's sync takes it.
+        if (t.position() != d.writtenPos || t.rotation() != d.writtenRot)
+            continue;
+        if (d.writtenPos == d.currPos && d.writtenRot == d.currRot)
+            continue;
+        t.SetPositionAndRotation(d.currPos, d.currRot);
+        d.writtenPos = t.position();
+        d.writtenRot = t.rotation();
+    }
+}
+
 // Interpolated bodies show the blend of the last two physics poses between steps.
 void PhysicsWorld::FrameUpdate(float, float)
 {

@@ -67,6 +67,7 @@ public:
     void SyncTransforms();
 
     // EngineSystem.
+    void BeginFixedSteps() override;
     void FixedStep(float dt) override;
     void FrameUpdate(float dt, float unscaledDt) override;
     int Priority() const override { return -100; } // before other systems' fixed steps

@@ -129,6 +129,18 @@ TEST(CarTuning, TheSecondCourseAsksForTheLaterStages)
     EXPECT_TRUE(top2.passedFinish);
 }
 
+// The release falls anywhere between two physics steps (frames come at 60 per second, steps at
+// 50): the run starts on the next step all the same, so the same pull goes the same way.
+TEST(CarTuning, TheReleaseFrameDoesNotChangeTheRun)
+{
+    const Outcome first = Play({0, 3, 3, 0.8f, 0.0f, 0});
+    ASSERT_TRUE(first.ended);
+    for (int frames = 1; frames <= 5; ++frames) {
+        const Outcome later = Play({0, 3, 3, 0.8f, 0.0f, frames});
+        EXPECT_NEAR(later.distance, first.distance, 0.01f) << "released " << frames << " frames later";
+    }
+}
+
 // Not a check: prints reach for tuning (--gtest_also_run_disabled_tests). KESTOVA_LEVEL picks
 // the level index, KESTOVA_LINES="power,car;..." the stages, KESTOVA_TENSIONS and KESTOVA_SIDES
 // comma lists the launches, KESTOVA_FRAMES the frames waited between the aim and the release.

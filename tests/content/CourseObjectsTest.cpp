@@ -33,7 +33,10 @@
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "support/TempDir.h"
+#include "ui/pages/RunHUD.h"
+#include "ui/pages/UILevelComplete.h"
 
 using namespace Kestova;
 using namespace Platform;
@@ -120,6 +123,13 @@ Played PlayFullPull(BootedGame& game, std::function<bool()> until = {}, double s
     return played;
 }
 
+// What the run HUD's coin counter shows.
+std::string HudCoins()
+{
+    RunHUD* hud = FindObjectOfType<RunHUD>();
+    return hud && hud->coinsText ? hud->coinsText->text() : "(no counter)";
+}
+
 int Count(const Played& p, CourseEventKind kind)
 {
     int n = 0;
@@ -147,6 +157,7 @@ TEST(CourseObjects, RepeatableCoinsArePaidWithTheRewardAndComeBackAfterTheReset)
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(Count(first, CourseEventKind::CoinTaken), 5);
     EXPECT_EQ(RunCoinsController::Amount(), 5);
+    EXPECT_EQ(HudCoins(), "5");
     // Nothing reached the wallet yet: repeatable coins are paid with the reward, which has them.
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), coinsBefore);
     const int firstReward = game.Game().RunReward();
@@ -193,6 +204,7 @@ TEST(CourseObjects, OneTimeCoinAndGemArePaidAtOnceOnceAndStayTakenAfterARestartO
         EXPECT_EQ(CurrencyController::Get(CurrencyType::Gems), gems + 2) << "the gem stays after the failed run";
         EXPECT_EQ(RunCoinsController::Amount(), 0);
         EXPECT_EQ(RunCoinsController::DisplayAmount(), 7) << "shown with the run, not paid with it";
+        EXPECT_EQ(HudCoins(), "7");
         const int reward = game.Game().RunReward();
         game.Game().RestartRun();
         game.RunFor(0.5);
@@ -283,6 +295,9 @@ TEST(CourseObjects, CrossingTheFinishCompletesTheLevelAndOpensTheNext)
             std::vector<Object> objects = {{"FinishWall", 0.0f, 120.0f}};
             if (c.boost > 0.0f)
                 objects.push_back({"AcceleratorPlatform", 0.0f, 66.0f, 0.0f, {}, [&](CourseFile::Placement& p) { p.boost = c.boost; }});
+            else // two coins before the wall and three the car rolls through after it
+                for (float z : {100.0f, 104.0f, 124.0f, 128.0f, 132.0f})
+                    objects.push_back({"Coin", 0.0f, z});
             AddToFirstLevel(content, objects);
             AddSecondLevel(content);
         });
@@ -294,8 +309,17 @@ TEST(CourseObjects, CrossingTheFinishCompletesTheLevelAndOpensTheNext)
         }
         EXPECT_TRUE(FindObjectOfType<FinishWall>()->IsCrossed());
         ASSERT_EQ(game.Game().Phase(), RunPhase::LevelComplete);
+        const int coins = CurrencyController::Get(CurrencyType::Coins);
+        const int reward = game.Game().RunReward();
+        if (c.boost == 0.0f) {
+            // A coin taken after the crossing is paid with the level's reward like the others.
+            EXPECT_EQ(RunCoinsController::Amount(), 5);
+            EXPECT_EQ(reward, GameController::ComputeRunReward(game.Game().RunDistance()));
+            EXPECT_EQ(FindObjectOfType<UILevelComplete>()->coinsText->text(), "5");
+        }
 
         game.Game().OnLevelCompleteContinuePressed();
+        EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), coins + reward);
         game.RunUntil([&] { return LevelSelectionController::MaxReachedLevelIndex() == 1; }, 10.0);
         EXPECT_EQ(LevelSelectionController::GetSelectedLevelId(), "Level_02");
         EXPECT_EQ(LevelSelectionController::MaxReachedLevelIndex(), 1);

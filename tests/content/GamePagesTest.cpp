@@ -14,6 +14,7 @@
 #include "economy/CurrencyHelper.h"
 #include "economy/CurrencyUIPanelSimple.h"
 #include "economy/cloud/CurrencyCloud.h"
+#include "game/core/RunCoinsController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/IRunCycleObserver.h"
 #include "game/flow/Level.h"
@@ -477,7 +478,11 @@ TEST(GamePages, TheNextLevelReloadKeepsTouchesAdsAndTheCoinCloud)
     GameController& first = game.Game();
     IAdvertisingProvider* ads = Advertising::Provider();
     int gameLoads = 0;
-    game.engine->Scenes().sceneLoaded.Add([&gameLoads](Scene& scene, LoadSceneMode) { gameLoads += scene.GetName() == "Game"; });
+    int coinsAtReload = -1;
+    game.engine->Scenes().sceneLoaded.Add([&](Scene& scene, LoadSceneMode) {
+        if (scene.GetName() == "Game" && gameLoads++ == 0)
+            coinsAtReload = RunCoinsController::Amount();
+    });
 
     first.BeginAimPhase();
     first.Launch(0.5f, 0.5f, 0.0f);
@@ -485,10 +490,13 @@ TEST(GamePages, TheNextLevelReloadKeepsTouchesAdsAndTheCoinCloud)
     first.OnFinishReached(game.Player().transform().position());
     auto* complete = At<UILevelComplete>("UI/Level Complete");
     ASSERT_TRUE(game.RunUntil([&] { return complete->IsPageDisplayed() && complete->IsRevealed(); }, 6.0));
-    const int reward = complete->Reward();
     At<UIStartScreen>("UI/Start Screen")->PlayCoinsCloud(500); // still in the air when the scene goes
+    const int coinsShown = std::stoi(complete->coinsText->text());
+    const int shownReward = complete->Reward();
     TapOn(game, "UI/Level Complete/Panel/Buttons/Continue Button");
     ASSERT_TRUE(game.RunUntil([&] { return gameLoads > 0; }, 10.0));
+    // The car rolls on behind the page: coins it takes after the page counted are paid too.
+    const int reward = shownReward + coinsAtReload - coinsShown;
     game.RunFor(1.0);
     // A level reached for the first time opens the progression road; back leads to the start.
     if (auto* road = At<UIProgression>("UI/Progression"); road && road->IsPageDisplayed()) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/CurrencyHelper.h"
 #include "game/player/MovementBehavior.h"
 #include "persistence/ComfortPalette.h"
 #include "persistence/PlayerSettings.h"
@@ -65,6 +66,15 @@ void RunHUD::SetDistance(float distance)
     shownDistance = shown;
     if (Platform::Text* text = distanceText.Get())
         text->SetText(fmt::format("{}m", shown));
+}
+
+void RunHUD::SetCoins(int coins)
+{
+    if (coins == shownCoins)
+        return;
+    shownCoins = coins;
+    if (Platform::Text* text = coinsText.Get())
+        text->SetText(CurrencyHelper::Format(coins));
 }
 
 void RunHUD::SetProgress(float progress01)

@@ -1,7 +1,7 @@
 #pragma once
-// The run display: speed, distance, course progress with the player's and the record's markers,
-// and a fuel gauge for vehicles with fuel. The game controller feeds it every frame of a run, so
-// the three texts are rewritten only when the integer they show changes.
+// The run display: speed, distance, the coins picked up, course progress with the player's and
+// the record's markers, and a fuel gauge for vehicles with fuel. The game controller feeds it every frame of a run, so
+// the four texts are rewritten only when the integer they show changes.
 #include <climits>
 
 #include "game/flow/GamePages.h"
@@ -21,7 +21,7 @@ namespace Kestova {
 class RunHUD : public Platform::Behaviour, public IRunHud {
 public:
     // Authored.
-    Platform::Ref<Platform::Text> speedText, playerProgressText, distanceText;
+    Platform::Ref<Platform::Text> speedText, playerProgressText, distanceText, coinsText;
     Platform::Ref<Platform::Image> speedFill, progressFill, fuelFill;
     float maxSpeedKmh = 150.0f; // km/h that fills the speed gauge
     float speedFillMax = 0.75f; // fill amount of a full speed gauge
@@ -38,6 +38,7 @@ public:
     void SetProgress(float progress01) override;
     void SetFuel(MovementBehavior* behavior) override; // nullptr hides the gauge
     void SetRecord(float record01) override;
+    void SetCoins(int coins) override; // in the currency format
 
     // Slides the marker along its parent: the vertical anchors become progress01 (0 bottom, 1 top).
     static void SetMarkerPosition(Platform::RectTransform* marker, float progress01);
@@ -45,6 +46,7 @@ public:
     int ShownSpeed() const { return shownSpeed; }
     int ShownPercent() const { return shownPercent; }
     int ShownDistance() const { return shownDistance; }
+    int ShownCoins() const { return shownCoins; }
 
 private:
     // The markers' colours follow the player's colour-safe option.
@@ -52,6 +54,7 @@ private:
     int shownSpeed = INT_MIN;
     int shownPercent = INT_MIN;
     int shownDistance = INT_MIN;
+    int shownCoins = INT_MIN;
 };
 
 } // namespace Kestova

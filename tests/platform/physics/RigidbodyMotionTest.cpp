@@ -228,6 +228,32 @@ TEST_F(RigidbodyMotionTest, InterpolatedBodiesShowTheBlendBetweenSteps)
     EXPECT_NEAR(ball->position().x, 0.4f, 1e-4f);
 }
 
+// The blend is for the eye: a fixed update reads the pose its step starts from, whatever frame
+// the step falls in, so the frame rate cannot change what the physics does.
+TEST_F(RigidbodyMotionTest, FixedUpdatesOfAnInterpolatedBodyReadItsPhysicsPose)
+{
+    struct Reader : Behaviour {
+        Rigidbody* body = nullptr;
+        std::vector<float> shown, actual;
+        void FixedUpdate() override
+        {
+            shown.push_back(transform().position().x);
+            actual.push_back(body->position().x);
+        }
+    };
+    Rigidbody* ball = Ball("ball", {0.0f, 0.0f, 0.0f});
+    ball->SetUseGravity(false);
+    ball->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    ball->SetVelocity({10.0f, 0.0f, 0.0f});
+    auto* reader = ball->gameObject().AddComponent<Reader>();
+    reader->body = ball;
+    for (int frame = 0; frame < 30; ++frame)
+        engine->Tick(1.0 / 60.0); // frames that fall between the 50 Hz steps
+    ASSERT_GE(reader->shown.size(), 20u);
+    for (std::size_t i = 0; i < reader->shown.size(); ++i)
+        EXPECT_FLOAT_EQ(reader->shown[i], reader->actual[i]) << "step " << i;
+}
+
 TEST_F(RigidbodyMotionTest, BadInputIsRefusedByNameAndPoisonsNothing)
 {
     LogCapture log;
