@@ -274,8 +274,11 @@ void Rigidbody::SetRotation(Quaternion value)
         Debug::LogError(fmt::format("[Physics]: Rigidbody rotation must be finite on '{}'; ignored.", gameObject().GetName()));
         return;
     }
+    // The physics position, not the transform's: an interpolated body draws a step behind, and
+    // placing it there would move it back.
+    const Vector3 at = position();
     transform().SetRotation(glm::normalize(value));
-    SetPosition(transform().position());
+    SetPosition(at);
 }
 
 void Rigidbody::MovePosition(Vector3 value)

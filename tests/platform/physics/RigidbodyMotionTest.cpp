@@ -254,6 +254,24 @@ TEST_F(RigidbodyMotionTest, FixedUpdatesOfAnInterpolatedBodyReadItsPhysicsPose)
         EXPECT_FLOAT_EQ(reader->shown[i], reader->actual[i]) << "step " << i;
 }
 
+TEST_F(RigidbodyMotionTest, SetRotationBetweenStepsKeepsAnInterpolatedBodyWhereThePhysicsHasIt)
+{
+    Rigidbody* ball = Ball("ball", {0.0f, 0.0f, 0.0f});
+    ball->SetUseGravity(false);
+    ball->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    ball->SetVelocity({10.0f, 0.0f, 0.0f});
+    engine->Tick(0.02);
+    engine->Tick(0.01); // drawn at 0.1 m, simulated at 0.2 m
+    const Quaternion turned = glm::angleAxis(glm::radians(90.0f), Vector3(0.0f, 1.0f, 0.0f));
+    ball->SetRotation(turned);
+    EXPECT_NEAR(ball->position().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(ball->transform().position().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(ball->rotation(), turned)), 1.0f, 1e-5f);
+    engine->Tick(0.01); // the next step goes on from there
+    EXPECT_NEAR(ball->position().x, 0.4f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(ball->transform().rotation(), turned)), 1.0f, 1e-5f);
+}
+
 TEST_F(RigidbodyMotionTest, BadInputIsRefusedByNameAndPoisonsNothing)
 {
     LogCapture log;
