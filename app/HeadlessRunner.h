@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ struct RunOptions {
     std::string eventsPath;         // JSON-lines event log
     bool stats = false;             // wall time, game/wall ratio and peak memory at the end
     bool steer = true;              // the autoplayer steers during the run (off: hands off the stick)
+    // Wall-clock time at the start, in Unix seconds (NaN: the system clock's); the session's
+    // Unix clock then runs with the simulated one, so modifiers run out in game time.
+    double unixTime = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the
