@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/CurrencyController.h"
+#include "game/boosters/PreRunModifierController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
 #include "game/world/CourseEvents.h"
@@ -133,6 +134,12 @@ void EventLog::Follow()
         CourseEvents::OnEvent().Add([this](const CourseEvent& e) { OnCourseEvent(e); }, this);
         courseFollowed = true;
     }
+    if (!modifiersFollowed) {
+        PreRunModifierController::OnActivated().Add([this](const PreRunModifierActivation& a) { OnModifierBought(a); }, this);
+        PreRunModifierController::OnExpired().Add(
+            [this](UpgradeType type) { Write("modifier_expired", {{"modifier", Upgrades::UpgradeTypeName(type)}}); }, this);
+        modifiersFollowed = true;
+    }
 }
 
 void EventLog::Detach()
@@ -153,6 +160,11 @@ void EventLog::Detach()
     if (courseFollowed)
         CourseEvents::OnEvent().RemoveAll(this);
     courseFollowed = false;
+    if (modifiersFollowed) {
+        PreRunModifierController::OnActivated().RemoveAll(this);
+        PreRunModifierController::OnExpired().RemoveAll(this);
+    }
+    modifiersFollowed = false;
 }
 
 void EventLog::OnAimStarted(int attempt)
@@ -196,6 +208,17 @@ void EventLog::OnCurrencyChanged(Currency& currency, std::int32_t difference)
 void EventLog::OnFileWritten(const std::string& fileName)
 {
     Write("save_written", {{"file", fileName}});
+}
+
+void EventLog::OnModifierBought(const PreRunModifierActivation& activation)
+{
+    const char* via = activation.source == PreRunModifierSource::Gems    ? "gems"
+                      : activation.source == PreRunModifierSource::Video ? "video"
+                                                                         : "direct";
+    Write("modifier_bought", {{"modifier", Upgrades::UpgradeTypeName(activation.type)},
+                              {"via", via},
+                              {"gems", activation.gemsSpent},
+                              {"expires_at", activation.expiresAt}});
 }
 
 void EventLog::OnPurchased(const UpgradePurchase& purchase)

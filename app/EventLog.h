@@ -23,6 +23,7 @@ class Currency;
 class SaveController;
 struct CourseEvent;
 struct UpgradePurchase;
+struct PreRunModifierActivation;
 
 // A file as the disk knows it: two paths name the same file (a hard link, a symlink) exactly when
 // their identities are equal.
@@ -75,6 +76,7 @@ private:
     void OnFileWritten(const std::string& fileName);
     void OnPurchased(const UpgradePurchase& purchase);
     void OnCourseEvent(const CourseEvent& e);
+    void OnModifierBought(const PreRunModifierActivation& activation);
 
     std::function<double()> clock;
     std::FILE* file = nullptr;
@@ -84,6 +86,7 @@ private:
     SaveController* saveController = nullptr; // the one whose manager we are subscribed to
     bool purchasesFollowed = false;
     bool courseFollowed = false;
+    bool modifiersFollowed = false;
 };
 
 } // namespace Kestova

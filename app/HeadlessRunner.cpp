@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/PersistentData.h"
 #include "platform/net/HttpClient.h"
+#include "platform/io/UnixClock.h"
 #include "platform/io/StorageNotices.h"
 #include "platform/log/Log.h"
 #include "platform/net/PendingOperations.h"
@@ -317,7 +319,15 @@ int RunHeadless(const RunOptions& options)
         ~Unsubscribe() { StorageNotices::Unsubscribe(id); }
     } unsubscribe{storageNotices};
 
+    // The wall clock follows the simulated one: what lasts ten minutes (a pre-run modifier) lasts
+    // ten minutes of game time, however fast the machine runs them. Back to the system clock at
+    // the end, after the engine's teardown has written the last save.
+    const double unixStart = std::isnan(options.unixTime) ? UnixClock::NowSeconds() : options.unixTime;
+    struct ClockReset {
+        ~ClockReset() { UnixClock::ResetSource(); }
+    } clockReset;
     Engine engine;
+    UnixClock::SetSource([unixStart, &engine] { return unixStart + engine.unscaledTime; });
     options.screen.Apply();
     SceneManager& scenes = engine.Scenes();
     scenes.SetBuildList(content->BuildList());

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ struct RunOptions {
     bool steer = true;              // the autoplayer steers during the run (off: hands off the stick)
     std::string cloudUrl;           // the cloud service's base URL instead of the content's
     std::string customId;           // the player's custom id (the cloud secret); empty = the local id
+    // Wall-clock time at the start, in Unix seconds (NaN: the system clock's); the session's
+    // Unix clock then runs with the simulated one, so modifiers run out in game time.
+    double unixTime = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Boots the loading scene, runs frames on a simulated clock and plays `runs` attempts on the

@@ -58,6 +58,10 @@ int main(int argc, char** argv)
     app.add_option("--seed", options.seed, "Seed of the played attempts' variety")->type_name("N")->check(NonEmpty);
     app.add_flag("--verbose", options.verbose, "Write the game's log to standard error");
     app.add_flag("--offline", options.offline, "Skip the connection check (for machines without internet)");
+    auto* unixTime = app.add_option("--unix-time", options.unixTime,
+                   "Wall-clock time at the start, in seconds since 1970 (default: now); it then runs with the game's clock")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1.0e11));
     app.add_flag("!--no-steer", options.steer, "The autoplayer keeps its hands off the stick (to compare with steered runs)");
     std::string screen, safeArea;
     app.add_option("--screen", screen, "Screen size in pixels (default 1080x1920); in a window, the screen --safe-area is given for")->type_name("WxH")->check(NonEmpty);
@@ -118,6 +122,8 @@ int main(int argc, char** argv)
         error = "--frame-dt: expected a number of seconds, got nan";
     else if (!std::isfinite(options.seconds))
         error = "--seconds: expected a number of seconds, got nan";
+    else if (unixTime->count() > 0 && !std::isfinite(options.unixTime))
+        error = "--unix-time: expected a number of seconds since 1970, got nan";
     if (error.empty() && !screen.empty())
         error = options.screen.ParseSize(screen);
     if (error.empty() && !safeArea.empty())

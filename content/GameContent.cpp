@@ -6,6 +6,7 @@
 #include "content/LevelSceneBuilder.h"
 #include "content/LoadingScene.h"
 #include "content/NetworkCheckContent.h"
+#include "content/PreRunModifierContent.h"
 #include "content/prefabs/GamePrefabs.h"
 #include "content/prefabs/PrefabRegistry.h"
 #include "content/ui/DevPanelPrefab.h"
@@ -47,6 +48,7 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     RegisterEconomyTypes();
     RegisterWorldTypes();
     RegisterEconomyModules(modules, contentDir, resolver);
+    RegisterPreRunModifierModule(modules, contentDir, &content->modifiers);
     content->upgrades = LoadUpgradeCatalogue(contentDir, resolver);
     content->setups = LoadLevelSetups(contentDir, *content->prefabs);
     content->characters = LoadCharacters(contentDir, *content->prefabs, content->upgrades);

@@ -17,6 +17,7 @@
 namespace Kestova {
 
 class CarVehicleData;
+struct PreRunModifierDatabase;
 class PrefabRegistry;
 class ProjectInitSettings;
 
@@ -50,6 +51,7 @@ public:
     CharacterTable characters; // content/data/Characters.json
     LevelsContent levels;      // content/data/Levels.json
     std::shared_ptr<GameData> gameData; // the file the "Game Settings" module names
+    std::shared_ptr<PreRunModifierDatabase> modifiers; // the file the "PreRunModifiers" module names
     std::vector<std::pair<std::string, std::shared_ptr<const CourseFile>>> courses; // content/levels/<scene>.json, level order
 };
 

@@ -4,6 +4,7 @@
 #include "content/ui/DevPanelPrefab.h"
 #include "content/ui/GamePagesPrefab.h"
 #include "content/ui/ProgressionPagePrefab.h"
+#include "content/ui/PreRunModifiersPopupPrefab.h"
 #include "content/ui/SettingsPagePrefab.h"
 #include "content/ui/Widgets.h"
 #include "economy/cloud/CurrencyCloud.h"
@@ -154,6 +155,7 @@ void BuildGameScene(Scene&, const GameContent& content)
     const GamePageSet set = BuildGamePages(*canvasRect, shopLines);
     BuildProgressionPage(*canvasRect, content.levels.database);
     BuildSettingsPage(*canvasRect, content.links);
+    BuildPreRunModifiersPopup(*canvasRect, content.modifiers.get());
     BuildDevPanel(content.levels.database);
     // Applies the saved sound, haptics and comfort settings, and saves their changes.
     GameObject::Create("Player Settings")->AddComponent<PlayerSettings>();

@@ -3,6 +3,7 @@
 #include "persistence/AdSave.h"
 #include "persistence/AudioSave.h"
 #include "persistence/HapticSave.h"
+#include "persistence/PreRunModifiersSave.h"
 #include "persistence/SaveKeyMap.h"
 #include "persistence/SimpleBoolSave.h"
 #include "persistence/SimpleFloatSave.h"
@@ -19,6 +20,7 @@ void GeneratedSaveKeyRegistration::Register()
     SaveKeyMap::Register<AdSave>("Kestova.AdSave");
     SaveKeyMap::Register<AudioSave>("Kestova.AudioSave");
     SaveKeyMap::Register<HapticSave>("Kestova.HapticSave");
+    SaveKeyMap::Register<PreRunModifiersSave>("Kestova.PreRunModifiersSave");
     SaveKeyMap::Register<SimpleBoolSave>("Kestova.SimpleBoolSave");
     SaveKeyMap::Register<SimpleFloatSave>("Kestova.SimpleFloatSave");
     SaveKeyMap::Register<SimpleIntSave>("Kestova.SimpleIntSave");

@@ -4,6 +4,7 @@
 #include "economy/upgrades/LauncherPowerUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
 #include "economy/upgrades/VehicleEfficiencyUpgrade.h"
+#include "game/boosters/PreRunModifierController.h"
 #include "game/flow/Character.h"
 #include "game/flow/Level.h"
 
@@ -17,25 +18,31 @@ void ProgressionController::LoadLevel(const Level& level)
         Upgrades::UpgradesController::LoadUpgrades({});
 }
 
-// The pre-run modifier bonus joins these sums once modifiers exist.
+namespace {
+
+// An active pre-run modifier adds its percentage on top of the upgrade's: 1.2 + 0.5, not 1.2 x 1.5.
+float WithModifier(float base, UpgradeType type) { return base + PreRunModifierController::GetBonusPercent(type) / 100.0f; }
+
+} // namespace
+
 float ProgressionController::LauncherPowerMultiplier()
 {
     auto* upgrade = Upgrades::UpgradesController::GetUpgrade<Upgrades::LauncherPowerUpgrade>(UpgradeType::LauncherPower);
-    return upgrade ? upgrade->PowerMultiplier() : 1.0f;
+    return WithModifier(upgrade ? upgrade->PowerMultiplier() : 1.0f, UpgradeType::LauncherPower);
 }
 
 float ProgressionController::VehicleEfficiencyMultiplier()
 {
     auto* upgrade =
         Upgrades::UpgradesController::GetUpgrade<Upgrades::VehicleEfficiencyUpgrade>(UpgradeType::VehicleEfficiency);
-    return upgrade ? upgrade->EfficiencyMultiplier() : 1.0f;
+    return WithModifier(upgrade ? upgrade->EfficiencyMultiplier() : 1.0f, UpgradeType::VehicleEfficiency);
 }
 
 float ProgressionController::IncomeMultiplier()
 {
     auto* upgrade =
         Upgrades::UpgradesController::GetUpgrade<Upgrades::IncomeMultiplierUpgrade>(UpgradeType::IncomeMultiplier);
-    return upgrade ? upgrade->IncomeBonusMultiplier() : 1.0f;
+    return WithModifier(upgrade ? upgrade->IncomeBonusMultiplier() : 1.0f, UpgradeType::IncomeMultiplier);
 }
 
 } // namespace Kestova

@@ -1,5 +1,6 @@
 #pragma once
-// The three multipliers that upgrades produce, read fresh on every call.
+// The three multipliers that upgrades and active pre-run modifiers produce, read fresh on every
+// call.
 namespace Kestova {
 
 struct Level;

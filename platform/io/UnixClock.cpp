@@ -1,18 +1,19 @@
 #include "platform/io/UnixClock.h"
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 
 namespace Platform {
 
 namespace {
 std::mutex mutex;
-std::function<std::int64_t()> customSource;
+std::function<double()> customSource;
 } // namespace
 
-std::int64_t UnixClock::Now()
+double UnixClock::NowSeconds()
 {
-    std::function<std::int64_t()> source;
+    std::function<double()> source;
     {
         std::lock_guard lock(mutex);
         source = customSource;
@@ -21,11 +22,19 @@ std::int64_t UnixClock::Now()
     if (source)
         return source();
     // C++20 fixes system_clock's epoch at Unix time.
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return static_cast<std::int64_t>(now.time_since_epoch().count());
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void UnixClock::SetSource(std::function<std::int64_t()> source)
+std::int64_t UnixClock::Now()
+{
+    const double now = NowSeconds();
+    // A source that went wrong (NaN, out of range) must not become undefined behaviour here.
+    if (!std::isfinite(now) || std::fabs(now) > 9.0e15)
+        return 0;
+    return static_cast<std::int64_t>(std::floor(now));
+}
+
+void UnixClock::SetSource(std::function<double()> source)
 {
     std::lock_guard lock(mutex);
     customSource = std::move(source);

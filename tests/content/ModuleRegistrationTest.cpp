@@ -6,6 +6,7 @@
 
 #include "devtools/DevPanelInitModule.h"
 #include "economy/CurrencyInitModule.h"
+#include "game/boosters/PreRunModifierInitModule.h"
 #include "game/flow/GameInitModule.h"
 #include "persistence/SaveInitModule.h"
 #include "startup/AudioInitModule.h"
@@ -31,6 +32,7 @@ TEST(ModuleRegistration, EveryModuleCarriesItsTableRow)
         {AudioInitModule::Registration, "Audio Controller", true, 0},
         {HapticInitModule::Registration, "Haptic", false, 0},
         {CurrencyInitModule::Registration, "Currencies", false, 0},
+        {PreRunModifierInitModule::Registration, "PreRunModifiers", false, 0},
         {GameInitModule::Registration, "Game Settings", false, 0},
         {ScreenInitModule::Registration, "Screen Settings", false, 0},
         {NetworkCheckInitModule::Registration, "Network Check", false, 0},

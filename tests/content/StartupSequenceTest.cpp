@@ -43,6 +43,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
                                "[ProjectInitSettings]: Module \"Save Controller\" initialized.",
                                "[ProjectInitSettings]: Module \"Currencies\" initialized.",
                                "[ProjectInitSettings]: Module \"Game Settings\" initialized.",
+                               "[ProjectInitSettings]: Module \"PreRunModifiers\" initialized.",
                                "[ProjectInitSettings]: Module \"Tween\" initialized.",
                                "[ProjectInitSettings]: Module \"Pool\" initialized.",
                                "[ProjectInitSettings]: Module \"Audio Controller\" initialized.",

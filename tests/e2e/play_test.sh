@@ -236,8 +236,8 @@ if [ -f "$work/a/save.save" ]; then
 fi
 
 # An event log that stops reaching its file (here a file size limit, as a full disk would) is said
-# and fails the session; the save is still written.
-(ulimit -f 1 && trap '' XFSZ && exec "$kestova" --headless --offline --data-dir "$work/full" --runs 3 --events "$work/full.jsonl") \
+# and fails the session; the save is still written (4 KiB: room for the save, not for the log).
+(ulimit -f 4 && trap '' XFSZ && exec "$kestova" --headless --offline --data-dir "$work/full" --runs 3 --events "$work/full.jsonl") \
     >"$work/out" 2>"$work/err"
 rc=$?
 [ "$rc" -eq 1 ] || fail "event log write error: exit $rc, expected 1"

@@ -18,6 +18,7 @@
 #include "startup/LogManager.h"
 #include "ui/SafeAreaAdapter.h"
 #include "ui/UIController.h"
+#include "ui/pages/UIPreRunModifiersPopup.h"
 #include "ui/pages/UISettings.h"
 #include "ui/pages/UpgradeSlot.h"
 #include "ui/pages/UpgradeVisualSequence.h"
@@ -160,11 +161,13 @@ void UIStartScreen::OnTapToStartClicked()
     OnTapToStart.Invoke();
 }
 
-// The pre-run modifiers popup is not part of the game yet; until it is, its button only answers
-// with the sound.
 void UIStartScreen::OnModifiersClicked()
 {
     Platform::SoundService::PlaySound("button_sound");
+    // A game without the popup (a test's start screen) only plays the sound.
+    UIController* controller = UIController::Instance();
+    if (controller && FindPage<UIPreRunModifiersPopup>(controller))
+        UIPreRunModifiersPopup::Show();
 }
 
 void UIStartScreen::OnSettingsClicked()

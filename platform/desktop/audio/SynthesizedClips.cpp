@@ -186,6 +186,19 @@ Buffer PowerupPickup(int rate, Noise&)
     return out;
 }
 
+// A pre-run modifier bought: two rising triangle sweeps, the second a fifth up, and a bell.
+Buffer PowerupActivate(int rate, Noise&)
+{
+    Buffer out = Tone(rate, Wave::Triangle, 0.3f, 400.0f, 1200.0f);
+    Pluck(out, rate, 0.004f, 0.3f);
+    Buffer second = Tone(rate, Wave::Triangle, 0.3f, 600.0f, 1800.0f);
+    Pluck(second, rate, 0.004f, 0.3f);
+    MixInto(out, second, rate, 0.1f, 0.7f);
+    MixInto(out, Bell(rate, NoteHz(96), 0.6f, 0.4f), rate, 0.22f, 0.6f);
+    Normalize(out, 0.5f);
+    return out;
+}
+
 // Splintering: a noise crack over a low knock, longer and deeper for heavier props.
 Buffer Splinter(int rate, Noise& noise, float seconds, float knockHz)
 {
@@ -418,6 +431,7 @@ constexpr Recipe Recipes[] = {
     {"gems_burst", false, GemsBurst},
     {"level_complete_01", false, LevelComplete},
     {"music_level_01", true, MusicLevel01},
+    {"powerup_activate", false, PowerupActivate},
     {"powerup_pickup", false, PowerupPickup},
     {"reward_sparkle", false, RewardSparkle},
     {"roll_default", true, RollDefault},
