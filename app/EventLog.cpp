@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/CurrencyController.h"
+#include "game/boosters/Booster.h"
+#include "game/boosters/BoosterEvents.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
 #include "game/world/CourseEvents.h"
@@ -133,6 +135,10 @@ void EventLog::Follow()
         CourseEvents::OnEvent().Add([this](const CourseEvent& e) { OnCourseEvent(e); }, this);
         courseFollowed = true;
     }
+    if (!boostersFollowed) {
+        BoosterEvents::OnEvent().Add([this](const BoosterEvent& e) { OnBoosterEvent(e); }, this);
+        boostersFollowed = true;
+    }
 }
 
 void EventLog::Detach()
@@ -153,6 +159,9 @@ void EventLog::Detach()
     if (courseFollowed)
         CourseEvents::OnEvent().RemoveAll(this);
     courseFollowed = false;
+    if (boostersFollowed)
+        BoosterEvents::OnEvent().RemoveAll(this);
+    boostersFollowed = false;
 }
 
 void EventLog::OnAimStarted(int attempt)
@@ -210,6 +219,26 @@ void EventLog::OnPurchased(const UpgradePurchase& purchase)
 } // namespace Kestova
 
 namespace Kestova {
+
+void EventLog::OnBoosterEvent(const BoosterEvent& e)
+{
+    const json at = {e.position.x, e.position.y, e.position.z};
+    const std::string id = e.booster ? e.booster->Id() : std::string();
+    switch (e.kind) {
+    case BoosterEventKind::Picked:
+        Write("booster_picked", {{"booster", id}, {"from", e.fromBox ? "box" : "pickup"}, {"position", at}});
+        break;
+    case BoosterEventKind::Activated:
+        Write("booster_activated", {{"booster", id}, {"duration", e.duration}, {"position", at}});
+        break;
+    case BoosterEventKind::Refreshed:
+        Write("booster_refreshed", {{"booster", id}, {"duration", e.duration}, {"position", at}});
+        break;
+    case BoosterEventKind::Expired:
+        Write("booster_expired", {{"booster", id}, {"cleared", e.cleared}, {"position", at}});
+        break;
+    }
+}
 
 void EventLog::OnCourseEvent(const CourseEvent& e)
 {

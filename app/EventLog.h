@@ -21,6 +21,7 @@ namespace Kestova {
 
 class Currency;
 class SaveController;
+struct BoosterEvent;
 struct CourseEvent;
 struct UpgradePurchase;
 
@@ -75,6 +76,7 @@ private:
     void OnFileWritten(const std::string& fileName);
     void OnPurchased(const UpgradePurchase& purchase);
     void OnCourseEvent(const CourseEvent& e);
+    void OnBoosterEvent(const BoosterEvent& e);
 
     std::function<double()> clock;
     std::FILE* file = nullptr;
@@ -84,6 +86,7 @@ private:
     SaveController* saveController = nullptr; // the one whose manager we are subscribed to
     bool purchasesFollowed = false;
     bool courseFollowed = false;
+    bool boostersFollowed = false;
 };
 
 } // namespace Kestova
