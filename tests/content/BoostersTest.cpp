@@ -30,6 +30,7 @@
 #include "game/boosters/VehicleSwapBooster.h"
 #include "game/core/RunCoinsController.h"
 #include "game/player/PlayerController.h"
+#include "game/player/VehicleVisualBehavior.h"
 #include "game/world/CourseEvents.h"
 #include "game/world/SolidBreakableBehavior.h"
 #include "platform/assets/ContentFile.h"
@@ -205,22 +206,39 @@ TEST(Boosters, IronSkinTakesTheCarThroughASolidWallWithoutLosingItsSpeed)
 
 TEST(Boosters, TheSwapDrivesAnotherVehicleAndEverythingIsClearedBeforeTheNextAttempt)
 {
-    BootedGame game([](GameContent& c) { Prepare(c, "vehicle_swap", {{"BoosterBox", 70.0f}}); });
+    BootedGame game([](GameContent& c) { Prepare(c, "vehicle_swap", {{"BoosterBox", 90.0f}}); });
     PlayerController& player = game.Player();
     auto& swap = dynamic_cast<VehicleSwapBooster&>(ById("vehicle_swap"));
     const auto car = player.defaultVehicle;
     Recorder recorder;
     const Recorded& seen = recorder.recorded;
 
+    auto* visual = player.GetComponent<BoosterVisualBehavior>();
+    const auto flamesOn = [&](Transform* model) {
+        return !visual->BoostFires().empty() && std::all_of(visual->BoostFires().begin(), visual->BoostFires().end(), [&](const auto& f) {
+                   return f && f->transform().IsChildOf(model);
+               });
+    };
+
+    // Turbo and iron skin on once the car rolls, then the swap from the box: shield and flames
+    // move onto the wheel.
     Launch(game);
+    ASSERT_TRUE(game.RunUntil([&] { return player.IsGrounded() && player.transform().position().z > 60.0f; }, 10.0));
+    BoosterController::Activate(ById("turbo"), player);
+    BoosterController::Activate(ById("iron_skin"), player);
+    ASSERT_NE(player.ActiveVisual(), nullptr);
+    EXPECT_TRUE(flamesOn(&player.ActiveVisual()->transform()));
     ASSERT_TRUE(game.RunUntil([&] { return BoosterController::IsActive(swap); }, 20.0));
     EXPECT_EQ(player.CurrentVehicle(), swap.vehicle);
     EXPECT_NE(player.ActiveBehavior(), player.DefaultBehavior()) << "the wheel's own movement drives";
-    EXPECT_NE(player.ActiveVisualOverride(), nullptr) << "and its model shows";
-
-    // Turbo and iron skin on as well, from the same controller.
-    BoosterController::Activate(ById("turbo"), player);
-    BoosterController::Activate(ById("iron_skin"), player);
+    ASSERT_NE(player.ActiveVisualOverride(), nullptr) << "and its model shows";
+    Transform* wheel = &player.ActiveVisual()->transform();
+    EXPECT_TRUE(wheel->IsChildOf(player.ActiveVisualOverride()));
+    EXPECT_TRUE(flamesOn(wheel)) << "the flames sit at the wheel's boost points";
+    ASSERT_TRUE(visual->IsShieldShown());
+    // Placed on the wheel's shape when it came (a rolling wheel's box moves a little since).
+    EXPECT_LT(glm::distance(visual->Shield()->transform().localPosition(), player.GetLocalBounds(wheel).center), 0.15f)
+        << "the shield fits the wheel";
     EXPECT_EQ(BoosterController::ActiveCount(), 3);
     EXPECT_EQ(Hud().ShownCount(), 3);
     game.RunFor(0.5);
