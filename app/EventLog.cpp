@@ -13,6 +13,8 @@
 
 #include "economy/CurrencyController.h"
 #include "game/boosters/PreRunModifierController.h"
+#include "game/boosters/Booster.h"
+#include "game/boosters/BoosterEvents.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
 #include "game/world/CourseEvents.h"
@@ -140,6 +142,10 @@ void EventLog::Follow()
             [this](UpgradeType type) { Write("modifier_expired", {{"modifier", Upgrades::UpgradeTypeName(type)}}); }, this);
         modifiersFollowed = true;
     }
+    if (!boostersFollowed) {
+        BoosterEvents::OnEvent().Add([this](const BoosterEvent& e) { OnBoosterEvent(e); }, this);
+        boostersFollowed = true;
+    }
 }
 
 void EventLog::Detach()
@@ -165,6 +171,9 @@ void EventLog::Detach()
         PreRunModifierController::OnExpired().RemoveAll(this);
     }
     modifiersFollowed = false;
+    if (boostersFollowed)
+        BoosterEvents::OnEvent().RemoveAll(this);
+    boostersFollowed = false;
 }
 
 void EventLog::OnAimStarted(int attempt)
@@ -233,6 +242,26 @@ void EventLog::OnPurchased(const UpgradePurchase& purchase)
 } // namespace Kestova
 
 namespace Kestova {
+
+void EventLog::OnBoosterEvent(const BoosterEvent& e)
+{
+    const json at = {e.position.x, e.position.y, e.position.z};
+    const std::string id = e.booster ? e.booster->Id() : std::string();
+    switch (e.kind) {
+    case BoosterEventKind::Picked:
+        Write("booster_picked", {{"booster", id}, {"from", e.fromBox ? "box" : "pickup"}, {"position", at}});
+        break;
+    case BoosterEventKind::Activated:
+        Write("booster_activated", {{"booster", id}, {"duration", e.duration}, {"position", at}});
+        break;
+    case BoosterEventKind::Refreshed:
+        Write("booster_refreshed", {{"booster", id}, {"duration", e.duration}, {"position", at}});
+        break;
+    case BoosterEventKind::Expired:
+        Write("booster_expired", {{"booster", id}, {"cleared", e.cleared}, {"position", at}});
+        break;
+    }
+}
 
 void EventLog::OnCourseEvent(const CourseEvent& e)
 {

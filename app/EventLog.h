@@ -21,6 +21,7 @@ namespace Kestova {
 
 class Currency;
 class SaveController;
+struct BoosterEvent;
 struct CourseEvent;
 struct UpgradePurchase;
 struct PreRunModifierActivation;
@@ -77,6 +78,7 @@ private:
     void OnPurchased(const UpgradePurchase& purchase);
     void OnCourseEvent(const CourseEvent& e);
     void OnModifierBought(const PreRunModifierActivation& activation);
+    void OnBoosterEvent(const BoosterEvent& e);
 
     std::function<double()> clock;
     std::FILE* file = nullptr;
@@ -87,6 +89,7 @@ private:
     bool purchasesFollowed = false;
     bool courseFollowed = false;
     bool modifiersFollowed = false;
+    bool boostersFollowed = false;
 };
 
 } // namespace Kestova

@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/BoosterContent.h"
 #include "content/ContentReaders.h"
 #include "content/GameDataContent.h"
 #include "content/GameScene.h"
@@ -11,6 +12,11 @@
 #include "content/prefabs/PrefabRegistry.h"
 #include "content/ui/DevPanelPrefab.h"
 #include "economy/EconomyRegistration.h"
+#include "game/player/AirplaneVehicleData.h"
+#include "game/player/CarVehicleData.h"
+#include "game/player/CharacterVehicleData.h"
+#include "game/player/PlaneVehicleData.h"
+#include "game/player/WheelVehicleData.h"
 #include "game/world/WorldRegistration.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
@@ -40,9 +46,19 @@ std::unique_ptr<GameContent> GameContent::Load(const std::string& contentDir)
     RegisterGamePrefabs(*content->prefabs, content->car, content->groundFeedback);
     content->vehicles = LoadVehicles(contentDir, *content->prefabs);
     RegisterVehiclePrefabs(*content->prefabs, content->vehicles);
+    // The boosters before the courses, which place their cubes.
+    RegisterBoosterModelPrefabs(*content->prefabs);
+    const BoosterVehicleTable swapVehicles = {{"Car", content->car},
+                                              {"Sled", content->vehicles.sled},
+                                              {"Airplane", content->vehicles.airplane},
+                                              {"SimplePlane", content->vehicles.plane},
+                                              {"Wheel", content->vehicles.wheel}};
+    content->boosters = LoadBoosterDatabase(contentDir, BOOSTERS_FILE, *content->prefabs, swapVehicles);
+    RegisterBoosterPrefabs(*content->prefabs, content->boosters);
     const PrefabResolver resolver = content->prefabs->Resolver();
 
     ModuleFactory modules;
+    RegisterBoosterModule(modules, contentDir, content->boosters, content->prefabs, swapVehicles);
     RegisterStartupModules(modules);
     RegisterPersistenceModules(modules);
     RegisterEconomyTypes();

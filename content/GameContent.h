@@ -16,6 +16,7 @@
 
 namespace Kestova {
 
+class BoosterDatabase;
 class CarVehicleData;
 struct PreRunModifierDatabase;
 class PrefabRegistry;
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<CarVehicleData> car; // content/data/Car.json
     std::shared_ptr<GroundFeedbackContent> groundFeedback; // the player's dust, rolling sound, tracks (Surfaces.json)
     VehicleTable vehicles;    // content/data/Sled.json, Airplane.json, SimplePlane.json, Wheel.json
+    std::shared_ptr<BoosterDatabase> boosters; // content/data/Boosters.json
     UpgradeCatalogue upgrades; // content/data/Upgrades.json
     LevelSetupTable setups;    // content/data/LevelSetups.json
     CharacterTable characters; // content/data/Characters.json

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/prefabs/GamePrefabs.h"
+#include "content/prefabs/BoosterPrefabs.h"
 #include "content/prefabs/ModelParts.h"
 #include "content/prefabs/PrefabRegistry.h"
 #include "content/VehicleContent.h"
@@ -225,6 +226,7 @@ void BuildCar(GameObject& root, const std::shared_ptr<CarVehicleData>& car, cons
     if (modelObject)
         if (Transform* paint = modelObject->transform().Find("Body"))
             rig->effectFlashRenderer = paint->gameObject().GetComponent<MeshRenderer>();
+    AddBoosterVisual(root);
     root.AddComponent<PlayerCameraTarget>();
     auto* player = root.AddComponent<PlayerController>();
     player->defaultVehicle = car;

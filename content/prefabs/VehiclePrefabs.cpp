@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/VehicleContent.h"
+#include "content/prefabs/BoosterPrefabs.h"
 #include "content/prefabs/ModelParts.h"
 #include "content/prefabs/PrefabRegistry.h"
 #include "game/flow/GameConsts.h"
@@ -199,6 +200,7 @@ void BuildVehiclePlayer(GameObject& root, std::shared_ptr<VehicleData> data, con
     eject->groundMask = ~((1 << GameConsts::PlayerLayer) | (1 << 11));
     if (shape.wreck)
         root.AddComponent<PlaneWreckBehavior>();
+    AddBoosterVisual(root);
     auto* player = root.AddComponent<PlayerController>();
     player->defaultVehicle = std::move(data);
     player->eject = eject;

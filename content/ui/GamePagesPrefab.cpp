@@ -6,6 +6,8 @@
 #include "economy/CurrencyUIPanelSimple.h"
 #include "economy/upgrades/BaseUpgrade.h"
 #include "economy/upgrades/UpgradeType.h"
+#include "game/boosters/ActiveBoosterHUD.h"
+#include "game/boosters/ActiveBoosterSlot.h"
 #include "game/launch/AimDragInput.h"
 #include "game/launch/TimingAimInput.h"
 #include "game/launch/TouchMoveInput.h"
@@ -211,6 +213,26 @@ UILaunch* BuildLaunch(RectTransform& uiRoot, GamePageSet& set)
 
 // ---- game -----------------------------------------------------------------------------------
 
+// A row of slots under the distance, one per active timed booster, each draining its ring.
+void BuildActiveBoosterHud(RectTransform* hudRect)
+{
+    constexpr int Slots = 3;
+    constexpr float SlotSize = 140.0f, Gap = 24.0f;
+    RectTransform* row = Box("Active Boosters", hudRect, {0.5f, 1.0f}, {0.0f, -EdgeMargin - 220.0f},
+                             {Slots * SlotSize + (Slots - 1) * Gap, SlotSize});
+    auto* hud = row->gameObject().AddComponent<ActiveBoosterHUD>();
+    for (int i = 0; i < Slots; ++i) {
+        const float x = (i - (Slots - 1) * 0.5f) * (SlotSize + Gap);
+        RectTransform* slotRect = Box("Slot " + std::to_string(i + 1), row, {0.5f, 0.5f}, {x, 0.0f}, {SlotSize, SlotSize});
+        AddImage(slotRect, "booster_slot", false);
+        auto* slot = slotRect->gameObject().AddComponent<ActiveBoosterSlot>();
+        slot->timerFill = Filled(Stretched("Timer", slotRect), "booster_slot_timer", Image::FillMethod::Radial360,
+                                 static_cast<int>(Image::Origin360::Top));
+        slot->icon = Picture("Icon", slotRect, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {SlotSize * 0.7f, SlotSize * 0.7f});
+        hud->slots.push_back(slot);
+    }
+}
+
 RunHUD* BuildRunHud(RectTransform* safeArea)
 {
     RectTransform* hudRect = Stretched("Run HUD", safeArea);
@@ -255,6 +277,7 @@ RunHUD* BuildRunHud(RectTransform* safeArea)
     hud->fuelLowSprite = Sprite{"fuel_fill_low", {28.0f, 600.0f}};
     hud->fuelRoot = &fuel->gameObject();
     fuel->gameObject().SetActive(false);
+    BuildActiveBoosterHud(hudRect);
     return hud;
 }
 

@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include "economy/CurrencyController.h"
+#include "game/boosters/BoosterController.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
 #include "game/flow/GameData.h"
@@ -316,8 +317,9 @@ void GameController::OnDestroy()
     resultTweenCase.Kill();
     launchTweenCase.Kill();
     musicTweenCase.Kill();
-    // BoosterController.CancelAll and UpgradeVisualSequence.Unload join here with the boosters
-    // and the start screen's upgrade cinematic.
+    // The player goes with this scene: its boosters' timers stop without taking effects back.
+    // UpgradeVisualSequence.Unload joins here with the start screen's upgrade cinematic.
+    BoosterController::CancelAll();
     if (sceneLoadSubscribed) {
         if (Engine* engine = Engine::Current())
             engine->Scenes().sceneLoaded.RemoveAll(this);
@@ -525,7 +527,7 @@ void GameController::PrepareRun()
 
     RunStateController::ResetRun();
     RunCoinsController::ResetRun();
-    // BoosterController.DeactivateAll joins here with the boosters.
+    BoosterController::DeactivateAll();
     isLevelCompleted = false;
     SetMoveInputEnabled(false);
 

@@ -7,6 +7,7 @@
 #include "game/launch/IMoveInput.h"
 #include "game/player/CharacterAnimationBehavior.h"
 #include "game/player/CharacterEjectBehavior.h"
+#include "game/player/IBoosterVisual.h"
 #include "game/player/IWaterVolume.h"
 #include "game/player/MovementBehavior.h"
 #include "game/player/PlayerCameraTarget.h"
@@ -282,6 +283,7 @@ void PlayerController::ResetToStart(Vector3 position, Quaternion rotation)
 
     stoppedSteps = 0;
     state = CharacterState::Idle;
+    HideBoosterVisuals();
 
     if (vehicleRevertPending) {
         vehicleRevertPending = false;
@@ -340,6 +342,7 @@ void PlayerController::Launch(Vector3 launchVelocity)
 void PlayerController::FinishRun()
 {
     state = CharacterState::Finished;
+    HideBoosterVisuals();
     // A run ended some other way while sinking must not be finished a second time by the splash.
     sinkTweenCase.Kill();
     if (body) {
@@ -362,6 +365,7 @@ void PlayerController::Crash(Platform::Collider* obstacle)
     if (state != CharacterState::Launched || !eject || !characterVisual || !characterVisual->gameObject().activeInHierarchy())
         return;
     state = CharacterState::Crashed;
+    HideBoosterVisuals();
     if (body) {
         if (!body->isKinematic())
             body->SetVelocity(Vector3(0.0f));
@@ -379,6 +383,7 @@ void PlayerController::EnterWater(IWaterVolume& volume)
     if (state != CharacterState::Launched)
         return;
     state = CharacterState::Sinking;
+    HideBoosterVisuals();
     inWater = true;
     waterDrag = volume.Drag();
     waterSinkSpeed = volume.SinkSpeed();
@@ -418,6 +423,46 @@ void PlayerController::AddSpeed(float amount)
 void PlayerController::StartRocket(float speed) { rocketSpeed = speed; }
 
 void PlayerController::StopRocket() { rocketSpeed = 0.0f; }
+
+IBoosterVisual* PlayerController::BoosterVisual()
+{
+    if (!boosterVisualLooked) {
+        boosterVisual = GetComponent<IBoosterVisual>();
+        boosterVisualLooked = boosterVisual != nullptr;
+    }
+    return boosterVisual;
+}
+
+void PlayerController::HideBoosterVisuals()
+{
+    if (IBoosterVisual* visual = BoosterVisual())
+        visual->HideAll();
+}
+
+void PlayerController::SetIronSkinActive(bool isActive)
+{
+    ironSkinActive = isActive;
+    if (IBoosterVisual* visual = BoosterVisual())
+        visual->SetShieldActive(isActive);
+}
+
+void PlayerController::SetBoostFireActive(bool isActive)
+{
+    if (IBoosterVisual* visual = BoosterVisual())
+        visual->SetBoostFireActive(isActive);
+}
+
+void PlayerController::PlayBoostLoop(const std::string& clip)
+{
+    if (IBoosterVisual* visual = BoosterVisual())
+        visual->PlayBoostLoop(clip);
+}
+
+void PlayerController::StopBoostLoop()
+{
+    if (IBoosterVisual* visual = BoosterVisual())
+        visual->StopBoostLoop();
+}
 
 void PlayerController::ApplyKnockback(float speedMultiplier)
 {

@@ -37,6 +37,7 @@ class Transform;
 namespace Kestova {
 
 class CharacterAnimationBehavior;
+class IBoosterVisual;
 class CharacterEjectBehavior;
 class IMoveInput;
 class IWaterVolume;
@@ -107,7 +108,12 @@ public:
     void StopRocket();
     void ApplyKnockback(float speedMultiplier) override;
     void BreakThrough(float speedMultiplier) override;
-    void SetIronSkinActive(bool isActive) { ironSkinActive = isActive; }
+    // Also shows or hides the shield.
+    void SetIronSkinActive(bool isActive);
+    // The booster visuals on this object (none when it has no booster visual component).
+    void SetBoostFireActive(bool isActive);
+    void PlayBoostLoop(const std::string& clip);
+    void StopBoostLoop();
     void SwapVehicle(std::shared_ptr<VehicleData> vehicle);
     void RevertVehicle();
     virtual void OnEffectActivated(const std::string& effectId);
@@ -186,6 +192,8 @@ private:
     void RocketStep(float dt);
     void StopCheck();
     void ApplyRevert();
+    IBoosterVisual* BoosterVisual();
+    void HideBoosterVisuals();
     void SetBodyCollidersEnabled(bool value);
     void CreateDefaultBehavior();
     void Retire(std::unique_ptr<MovementBehavior>& behavior);
@@ -234,6 +242,9 @@ private:
     MovementBehavior* activeBehavior = nullptr;
     std::shared_ptr<VehicleData> currentVehicle;
     bool vehicleRevertPending = false;
+    // On this object; looked up on first use, so a prefab may add it after the controller.
+    IBoosterVisual* boosterVisual = nullptr;
+    bool boosterVisualLooked = false;
 };
 
 } // namespace Kestova

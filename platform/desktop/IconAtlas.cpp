@@ -433,6 +433,28 @@ std::vector<Entry> Catalogue()
         Gem(p, {64, 44}, 30.0f, GemBlue);
     });
     add(IconAtlas::Fallback, 32, 32, Vector4{10, 10, 10, 10}, [](IconPainter& p) { p.Fill(RoundBox({16, 16}, {16, 16}, 6.0f), White); });
+    // The run HUD's booster slots and the boosters' icons (content/data/Boosters.json), small:
+    // the slots scale them up.
+    add("booster_slot", 64, 64, none, [](IconPainter& p) { p.Fill(Circle({32, 32}, 31.0f), Rgb(0.05f, 0.1f, 0.2f, 0.45f)); });
+    add("booster_slot_timer", 64, 64, none, [](IconPainter& p) { p.Fill(Ring({32, 32}, 28.0f, 4.0f), Rgb(1.0f, 0.85f, 0.3f)); });
+    add("icon_booster_turbo", 64, 64, none, [](IconPainter& p) {
+        p.Fill(Polygon({{32, 5}, {49, 39}, {32, 59}, {15, 39}}), p.Vertical(Rgb(1.0f, 0.85f, 0.2f), Rgb(1.0f, 0.35f, 0.1f)));
+        p.Fill(Polygon({{32, 24}, {40, 42}, {32, 52}, {24, 42}}), Rgb(1.0f, 0.95f, 0.7f));
+    });
+    add("icon_booster_iron_skin", 64, 64, none, [](IconPainter& p) {
+        p.Fill(Polygon({{32, 5}, {55, 13}, {52, 38}, {32, 59}, {12, 38}, {9, 13}}), p.Vertical(Rgb(0.85f, 0.88f, 0.95f), Rgb(0.45f, 0.5f, 0.6f)));
+        p.Fill(Polygon({{32, 14}, {46, 19}, {44, 36}, {32, 49}}), Rgb(1, 1, 1, 0.35f));
+    });
+    add("icon_booster_vehicle_swap", 64, 64, none, [](IconPainter& p) {
+        p.Fill(Circle({32, 32}, 28.0f), Rgb(0.2f, 0.22f, 0.25f));
+        p.Fill(Ring({32, 32}, 20.0f, 5.0f), Rgb(0.45f, 0.85f, 0.35f));
+        p.Fill(Circle({32, 32}, 6.0f), Rgb(0.85f, 0.85f, 0.85f));
+    });
+    add("icon_booster_coin_fever", 64, 64, none, [](IconPainter& p) {
+        Coin(p, {20, 40}, 15.0f);
+        Coin(p, {44, 40}, 15.0f);
+        Coin(p, {32, 22}, 16.0f);
+    });
     return list;
 }
 

@@ -62,7 +62,8 @@ struct Object {
 void AddToFirstLevel(GameContent& content, const std::vector<Object>& objects)
 {
     static const std::set<std::string> courseObjects = {"Coin",  "Gem",      "Ring",  "BoostRamp", "JumpRamp",  "AcceleratorPlatform",
-                                                        "Water", "Chasm",    "Crate", "Fence",     "SolidWall", "FinishWall"};
+                                                        "Water", "Chasm",    "Crate", "Fence",     "SolidWall", "FinishWall",
+                                                        "BoosterBox", "BoosterSpawner"};
     auto& entry = content.courses.front();
     auto course = std::make_shared<CourseFile>(*entry.second);
     std::erase_if(course->placements, [](const CourseFile::Placement& p) { return courseObjects.count(p.prefabName) > 0; });

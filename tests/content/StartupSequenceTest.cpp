@@ -48,6 +48,7 @@ TEST(StartupSequence, TheAuthoredLoadingSceneReachesTheGameScene)
                                "[ProjectInitSettings]: Module \"Pool\" initialized.",
                                "[ProjectInitSettings]: Module \"Audio Controller\" initialized.",
                                "[ProjectInitSettings]: Module \"Haptic\" initialized.",
+                               "[ProjectInitSettings]: Module \"Boosters\" initialized.",
                                "[ProjectInitSettings]: Module \"Screen Settings\" initialized.",
                                "[ProjectInitSettings]: Module \"Network Check\" initialized.",
                                "[ProjectInitSettings]: Module \"Dev Panel\" initialized.",

@@ -26,7 +26,9 @@ TEST(IconAtlasTest, EverySpriteTheContentNamesIsDrawn)
                            "marker_player", "marker_record", "stick_background", "stick_handle", "loading_background",
                            "loading_bar_frame", "loading_bar_fill", "loading_spinner", "system_spinner", "reward_coins_few",
                            "reward_coins_pile", "reward_coins_sack", "reward_coins_chest", "reward_gems_few",
-                           "reward_gems_pile", "upgrade_launch_power", "upgrade_car", "upgrade_income", "icon_arrow_left", "icon_arrow_right", "icon_arrow_up", "icon_arrow_down"};
+                           "reward_gems_pile", "upgrade_launch_power", "upgrade_car", "upgrade_income", "icon_arrow_left", "icon_arrow_right", "icon_arrow_up", "icon_arrow_down",
+                           "booster_slot", "booster_slot_timer", "icon_booster_turbo", "icon_booster_iron_skin",
+                           "icon_booster_vehicle_swap", "icon_booster_coin_fever"};
     for (const char* name : names) {
         const AtlasSprite* sprite = Atlas().Find(name);
         ASSERT_NE(sprite, nullptr) << name;

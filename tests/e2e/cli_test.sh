@@ -68,7 +68,7 @@ expect_exit 0 "start-up session" "$kestova" --headless --offline --data-dir "$wo
 expect_text "$work/err" "kestova: offline: the connection check is skipped" "--offline says so on standard error"
 expect_text "$work/out" 'scene "Game" (build index 1) loaded' "the game scene loads"
 expect_text "$work/out" "game scene ready" "the session reports the ready game scene"
-expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, PreRunModifiers, Tween, Pool, Audio Controller, Haptic, Screen Settings, Network Check, Dev Panel" \
+expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, PreRunModifiers, Tween, Pool, Audio Controller, Haptic, Boosters, Screen Settings, Network Check, Dev Panel" \
     "every authored module started, the save module first"
 expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
     "the pre-initialisers created the screen services"

@@ -86,6 +86,17 @@ Buffer Burst(int rate, Noise& noise, bool gems)
 }
 
 Buffer CoinsBurst(int rate, Noise& noise) { return Burst(rate, noise, false); }
+
+// Four pings rising C6 E6 G6 C7 within 0.2 s: a shower of coins appears.
+Buffer CoinAppear(int rate, Noise&)
+{
+    Buffer out;
+    const int notes[] = {84, 88, 91, 96};
+    for (int i = 0; i < 4; ++i)
+        MixInto(out, Ping(rate, NoteHz(notes[i]), 0.15f), rate, 0.065f * static_cast<float>(i), 0.8f);
+    Normalize(out, 0.5f);
+    return out;
+}
 Buffer GemsBurst(int rate, Noise& noise) { return Burst(rate, noise, true); }
 
 Buffer RewardSparkle(int rate, Noise& noise)
@@ -310,6 +321,21 @@ Buffer Roll(int rate, Noise& noise, const Buffer& texture, float rumble)
 
 constexpr float RollMade = 2.0f + LoopFade;
 
+// The turbo's roar: a pulsing low saw under a band of hissing noise.
+Buffer BoosterTurboLoop(int rate, Noise& noise)
+{
+    const float seconds = 1.0f, made = seconds + LoopFade;
+    Buffer out = Tone(rate, Wave::Saw, made, 70.0f, 70.0f, 6.0f);
+    LowPass(out, rate, 500.0f, 500.0f);
+    Tremolo(out, rate, 12.0f, 0.3f);
+    Buffer hiss = WhiteNoise(rate, made, noise);
+    BandPass(hiss, rate, 1400.0f, 1400.0f, 1.2f);
+    MixInto(out, hiss, rate, 0.0f, 0.5f);
+    LoopCrossfade(out, rate, seconds, LoopFade);
+    Normalize(out, 0.45f);
+    return out;
+}
+
 Buffer RollDefault(int rate, Noise& noise)
 {
     Buffer road = WhiteNoise(rate, RollMade, noise);
@@ -418,8 +444,10 @@ struct Recipe {
 };
 
 constexpr Recipe Recipes[] = {
+    {"booster_turbo_loop", true, BoosterTurboLoop},
     {"button_sound", false, ButtonSound},
     {"car_crash_soft", false, CrashSoft},
+    {"coin_appear", false, CoinAppear},
     {"coin_pickup", false, CoinPickup},
     {"confirm_scifi_short", false, ConfirmSciFiShort},
     {"crate_break", false, CrateBreak},

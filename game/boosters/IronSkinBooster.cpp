@@ -1,0 +1,11 @@
+#include "game/boosters/IronSkinBooster.h"
+
+#include "game/player/PlayerController.h"
+
+namespace Kestova {
+
+void IronSkinBooster::OnActivated(PlayerController& character) { character.SetIronSkinActive(true); }
+
+void IronSkinBooster::OnDeactivated(PlayerController& character) { character.SetIronSkinActive(false); }
+
+} // namespace Kestova
