@@ -73,7 +73,7 @@ expect_text "$work/out" "modules Save Controller, Currencies, Game Settings, Pre
 expect_text "$work/out" 'screen services: system messages on "SystemMessages", overlay panel on "Overlay"' \
     "the pre-initialisers created the screen services"
 expect_text "$work/err" "[Initializer]: Found 2 pre-initializable component(s)." "--verbose writes the start-up log"
-expect_text "$work/err" '[ProjectInitSettings]: All 11 modules initialized.' "--verbose writes the module log"
+expect_text "$work/err" '[ProjectInitSettings]: All 12 modules initialized.' "--verbose writes the module log"
 expect_text "$work/out" "wallet: 0 coins, 3 gems" "a new player starts with the authored balances"
 [ -d "$work/data" ] || { echo "FAIL: the data directory was not created"; failures=$((failures + 1)); }
 expect_text "$work/out" "run 3: " "a session plays three attempts by default"
@@ -154,7 +154,7 @@ edited_content levels/Level_01.json 'doc["paint"] = [{"layer": doc["layers"][0],
 edited_content data/ProjectInitSettings.json 'doc["modules"] = []' \
     "content/data/ProjectInitSettings.json: modules: expected at least one module"
 edited_content data/ProjectInitSettings.json 'doc["modules"].append({"type": "CurrencyInitModule", "currenciesDatabase": "data/Currencies.json"})' \
-    'content/data/ProjectInitSettings.json: modules[11].type: "CurrencyInitModule" is listed twice (first at modules[1])'
+    'content/data/ProjectInitSettings.json: modules[12].type: "CurrencyInitModule" is listed twice (first at modules[1])'
 edited_content data/ProjectInitSettings.json 'doc["modules"][0]["autoSaveDelay"] = -10' \
     "content/data/ProjectInitSettings.json: modules[0].autoSaveDelay: expected a number from 0 to 86400"
 edited_content data/ProjectInitSettings.json 'doc["modules"][0]["autoSaveDelay"] = 1e30' \
