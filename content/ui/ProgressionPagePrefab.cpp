@@ -30,6 +30,7 @@ void BuildCard(GameObject& root)
     RectTransform* panel = Stretched("Panel", rt);
     item->panelTransform = panel;
     item->backgroundImage = AddImage(panel, "progression_card_locked", false);
+    item->backgroundImage->SetType(Image::Type::Sliced);
     item->unlockedBackgroundSprite = Sprite{"progression_card", {760.0f, CardHeight}};
     item->lockedBackgroundSprite = Sprite{"progression_card_locked", {760.0f, CardHeight}};
     item->iconImage = Picture("Icon", panel, "", {0.0f, 0.5f}, {120.0f, 0.0f}, {160.0f, 160.0f});

@@ -22,20 +22,20 @@ using namespace Kestova::Widgets;
 
 namespace {
 
-constexpr float RowHeight = 130.0f;
-constexpr float RowGap = 20.0f;
+constexpr float RowHeight = 100.0f;
+constexpr float RowGap = 12.0f;
 
 template <class Toggle>
 Toggle* ToggleRow(RectTransform* panel, const std::string& name, const std::string& label, float y)
 {
-    Label(name + " Label", panel, label, 48, {0.5f, 1.0f}, {-150.0f, y}, {500.0f, RowHeight}, TextAnchor::MiddleLeft);
-    Button* button = MakeButton(name, panel, "toggle_on", {0.5f, 1.0f}, {250.0f, y}, {220.0f, 100.0f});
+    Label(name + " Label", panel, label, 44, {0.5f, 1.0f}, {-150.0f, y}, {500.0f, RowHeight}, TextAnchor::MiddleLeft);
+    Button* button = MakeButton(name, panel, "toggle_on", {0.5f, 1.0f}, {250.0f, y}, {200.0f, 90.0f});
     RectTransform* rt = button->gameObject().GetComponent<RectTransform>();
     auto* toggle = rt->gameObject().AddComponent<Toggle>();
     toggle->imageRef = button->gameObject().GetComponent<Image>();
-    toggle->activeSprite = Sprite{"toggle_on", {220.0f, 100.0f}};
-    toggle->disableSprite = Sprite{"toggle_off", {220.0f, 100.0f}};
-    RectTransform* knob = Box("Knob", rt, {1.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, {1.0f, 0.5f});
+    toggle->activeSprite = Sprite{"toggle_on", {200.0f, 90.0f}};
+    toggle->disableSprite = Sprite{"toggle_off", {200.0f, 90.0f}};
+    RectTransform* knob = Box("Knob", rt, {1.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, {1.0f, 0.5f});
     AddImage(knob, "toggle_knob", false);
     toggle->knobRectTransform = knob;
     Image* selection = AddImage(Stretched("Selection", rt), "", false);
@@ -47,8 +47,8 @@ Toggle* ToggleRow(RectTransform* panel, const std::string& name, const std::stri
 SettingsChoiceButton* ChoiceRow(RectTransform* panel, const std::string& name, const std::string& label, float y,
                                 SettingsChoiceButton::Choice choice)
 {
-    Label(name + " Label", panel, label, 48, {0.5f, 1.0f}, {-150.0f, y}, {500.0f, RowHeight}, TextAnchor::MiddleLeft);
-    Button* button = MakeButton(name, panel, "button_choice", {0.5f, 1.0f}, {250.0f, y}, {260.0f, 100.0f}, "", 40);
+    Label(name + " Label", panel, label, 44, {0.5f, 1.0f}, {-150.0f, y}, {500.0f, RowHeight}, TextAnchor::MiddleLeft);
+    Button* button = MakeButton(name, panel, "button_choice", {0.5f, 1.0f}, {250.0f, y}, {240.0f, 90.0f}, "", 40);
     auto* rt = button->gameObject().GetComponent<RectTransform>();
     auto* choiceButton = rt->gameObject().AddComponent<SettingsChoiceButton>();
     choiceButton->choice = choice;
@@ -97,7 +97,7 @@ UISettings* BuildSettingsPage(RectTransform& uiRoot, const LinkSettings& links)
     Label("Title", panel, "SETTINGS", 80, {0.5f, 1.0f}, {0.0f, -90.0f}, {800.0f, 120.0f});
     page->closeButton = MakeButton("Close Button", panel, "button_close", {1.0f, 1.0f}, {-80.0f, -80.0f}, {110.0f, 110.0f});
 
-    float y = -230.0f;
+    float y = -210.0f;
     const float step = RowHeight + RowGap;
     auto* sound = ToggleRow<SettingsSoundToggleButton>(panel, "Sound Toggle", "SOUND", y);
     sound->universal = true;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/log/Log.h"
+
 namespace Platform {
 
 // Shapes are signed distances in pixels (negative inside); coverage is the distance smoothed
@@ -242,7 +244,43 @@ std::vector<Entry> Catalogue()
         p.Fill(Arc({64, 60}, 28.0f, 13.0f, -30.0f, 230.0f), White);
         p.Fill(Polygon({{70, 14}, {98, 38}, {64, 50}}), White);
     });
+    iconButton("button_close", Rgb(0.86f, 0.33f, 0.30f), [](IconPainter& p) {
+        p.Fill(Capsule({42, 38}, {86, 82}, 11.0f), White);
+        p.Fill(Capsule({86, 38}, {42, 82}, 11.0f), White);
+    });
     button("button_modifiers", orange); // it carries its label
+    button("button_choice", blue);
+    button("button_link", Rgb(0.36f, 0.44f, 0.6f));
+    button("button_dev", Rgb(0.55f, 0.38f, 0.9f));
+
+    // The settings switches: a pill that is green when on, grey when off, and a white knob.
+    auto pill = [&](std::string name, Color base) {
+        add(std::move(name), 200, 90, none, [base](IconPainter& p) {
+            p.Fill(RoundBox({100, 47}, {98, 42}, 42.0f), Shade(base, 0.6f));
+            p.Fill(RoundBox({100, 44}, {97, 41}, 41.0f), p.Vertical(Mix(base, White, 0.25f), base));
+        });
+    };
+    pill("toggle_on", green);
+    pill("toggle_off", Rgb(0.45f, 0.48f, 0.55f));
+    add("toggle_knob", 90, 90, none, [](IconPainter& p) {
+        p.Fill(Circle({45, 48}, 38.0f), Rgb(0, 0, 0, 0.25f));
+        p.Fill(Circle({45, 44}, 37.0f), p.Vertical(White, Rgb(0.88f, 0.9f, 0.94f)));
+    });
+    add("icon_check", 128, 128, none, [green](IconPainter& p) {
+        p.Fill(Circle({64, 64}, 58.0f), green);
+        p.Fill(Capsule({36, 66}, {56, 86}, 10.0f), White);
+        p.Fill(Capsule({56, 86}, {94, 42}, 10.0f), White);
+    });
+
+    // The progression road: a sky-to-deep-blue backdrop, the road, its fill and the level dots.
+    add("progression_background", 64, 256, none,
+        [](IconPainter& p) { p.Fill(RoundBox({32, 128}, {40, 140}, 0.0f), p.Vertical(Rgb(0.45f, 0.72f, 1.0f), Rgb(0.12f, 0.22f, 0.5f))); });
+    add("progression_road", 32, 96, Vector4{0, 16, 0, 16}, [](IconPainter& p) { p.Fill(RoundBox({16, 48}, {14, 46}, 14.0f), Rgb(0.08f, 0.12f, 0.25f, 0.55f)); });
+    add("progression_road_fill", 32, 96, none, [green](IconPainter& p) { p.Fill(RoundBox({16, 48}, {12, 46}, 12.0f), green); });
+    add("progression_dot", 64, 64, none, [](IconPainter& p) {
+        p.Fill(Circle({32, 32}, 30.0f), White);
+        p.Fill(Circle({32, 32}, 18.0f), Rgb(0.22f, 0.55f, 0.95f));
+    });
 
     auto panel = [&](std::string name, Color top, Color bottom, float radius) {
         const float b = radius + 6.0f;
@@ -255,6 +293,9 @@ std::vector<Entry> Catalogue()
     panel("result_panel", Rgb(0.22f, 0.42f, 0.8f, 0.96f), Rgb(0.13f, 0.25f, 0.55f, 0.96f), 28.0f);
     panel("popup_panel", Rgb(0.22f, 0.42f, 0.8f, 0.96f), Rgb(0.13f, 0.25f, 0.55f, 0.96f), 28.0f);
     panel("upgrade_slot_panel", Rgb(0.24f, 0.45f, 0.85f, 0.94f), Rgb(0.14f, 0.27f, 0.6f, 0.94f), 22.0f);
+    panel("settings_panel", Rgb(0.22f, 0.42f, 0.8f, 0.97f), Rgb(0.13f, 0.25f, 0.55f, 0.97f), 28.0f);
+    panel("progression_card", Rgb(0.3f, 0.62f, 0.98f, 0.96f), Rgb(0.18f, 0.4f, 0.78f, 0.96f), 26.0f);
+    panel("progression_card_locked", Rgb(0.42f, 0.46f, 0.54f, 0.92f), Rgb(0.3f, 0.33f, 0.4f, 0.92f), 26.0f);
     panel("system_toast_background", Rgb(0.1f, 0.12f, 0.16f, 0.88f), Rgb(0.1f, 0.12f, 0.16f, 0.88f), 22.0f);
     add("currency_panel", 96, 96, Vector4{40, 40, 40, 40},
         [](IconPainter& p) { p.Fill(RoundBox({48, 48}, {46, 40}, 40.0f), Rgb(0.05f, 0.1f, 0.2f, 0.45f)); });
@@ -307,6 +348,57 @@ std::vector<Entry> Catalogue()
             p.Fill(Circle({x, 94}, 15.0f), Rgb(0.15f, 0.15f, 0.18f));
             p.Fill(Circle({x, 94}, 6.0f), Rgb(0.8f, 0.82f, 0.86f));
         }
+    });
+    // The characters of the progression road, one per vehicle, on a soft round backdrop.
+    auto character = [&](std::string name, std::function<void(IconPainter&)> draw) {
+        add(std::move(name), 128, 128, none, [draw](IconPainter& p) {
+            p.Fill(Circle({64, 64}, 62.0f), Rgb(1, 1, 1, 0.2f));
+            draw(p);
+        });
+    };
+    const auto car = [](IconPainter& p) {
+        const Color red = Rgb(0.95f, 0.25f, 0.22f);
+        p.Fill(RoundBox({64, 76}, {56, 18}, 10.0f), p.Vertical(Rgb(1.0f, 0.45f, 0.4f), red));
+        p.Fill(Polygon({{34, 60}, {48, 36}, {86, 36}, {100, 60}}), red);
+        p.Fill(Polygon({{44, 58}, {54, 42}, {80, 42}, {90, 58}}), Rgb(0.6f, 0.8f, 0.95f));
+        for (float x : {34.0f, 94.0f}) {
+            p.Fill(Circle({x, 94}, 15.0f), Rgb(0.15f, 0.15f, 0.18f));
+            p.Fill(Circle({x, 94}, 6.0f), Rgb(0.8f, 0.82f, 0.86f));
+        }
+    };
+    character("icon_character_car", car);
+    character("icon_character_sled", [](IconPainter& p) {
+        const Color runner = Rgb(0.3f, 0.32f, 0.38f);
+        p.Fill(Capsule({18, 98}, {104, 98}, 5.0f), runner);
+        p.Fill(Arc({104, 88}, 10.0f, 5.0f, -90.0f, 90.0f), runner);
+        for (float x : {40.0f, 84.0f})
+            p.Fill(Capsule({x, 98}, {x, 82}, 4.0f), runner);
+        p.Fill(RoundBox({60, 78}, {44, 7}, 5.0f), Rgb(0.72f, 0.45f, 0.22f));
+        p.Fill(RoundBox({62, 56}, {16, 18}, 8.0f), Rgb(0.2f, 0.5f, 0.95f)); // the rider's coat
+        p.Fill(Circle({64, 30}, 13.0f), Rgb(1.0f, 0.8f, 0.62f));
+        p.Fill(Arc({64, 30}, 13.0f, 7.0f, 180.0f, 360.0f), Rgb(0.95f, 0.3f, 0.25f)); // the hat
+    });
+    character("icon_character_airplane", [](IconPainter& p) {
+        const Color body = Rgb(1.0f, 0.6f, 0.15f);
+        p.Fill(Polygon({{20, 70}, {108, 70}, {58, 36}, {46, 36}}), Shade(body, 0.8f)); // wings
+        p.Fill(Capsule({64, 22}, {64, 108}, 11.0f), p.Vertical(Mix(body, White, 0.3f), body));
+        p.Fill(Polygon({{46, 106}, {82, 106}, {64, 92}}), Shade(body, 0.8f)); // tail
+        p.Fill(Circle({64, 34}, 6.0f), Rgb(0.6f, 0.8f, 0.95f));
+    });
+    character("icon_character_simple_plane", [](IconPainter& p) {
+        p.Fill(Polygon({{18, 66}, {112, 24}, {58, 78}}), White);
+        p.Fill(Polygon({{58, 78}, {112, 24}, {70, 104}}), Rgb(0.78f, 0.86f, 0.96f));
+        p.Fill(Polygon({{58, 78}, {70, 104}, {54, 94}}), Rgb(0.55f, 0.66f, 0.82f));
+    });
+    character("icon_character_wheel", [](IconPainter& p) {
+        p.Fill(Ring({64, 64}, 46.0f, 16.0f), Rgb(0.15f, 0.15f, 0.18f));
+        p.Fill(Ring({64, 64}, 36.0f, 4.0f), Rgb(0.7f, 0.72f, 0.78f));
+        for (int i = 0; i < 6; ++i) {
+            const float a = glm::radians(30.0f * static_cast<float>(i));
+            const Vector2 d{std::cos(a), std::sin(a)};
+            p.Fill(Capsule(Vector2{64, 64} - d * 34.0f, Vector2{64, 64} + d * 34.0f, 3.5f), Rgb(0.7f, 0.72f, 0.78f));
+        }
+        p.Fill(Circle({64, 64}, 9.0f), Rgb(0.95f, 0.3f, 0.25f));
     });
     add("upgrade_income", 128, 128, none, [](IconPainter& p) {
         for (int i = 0; i < 4; ++i) {
@@ -480,8 +572,11 @@ IconAtlas IconAtlas::Generate()
             y += shelf + Pad;
             shelf = 0;
         }
-        if (y + e.h + Pad > Height)
-            break; // the catalogue is ours and fits; a sprite that did not would draw the fallback
+        if (y + e.h + Pad > Height) {
+            // The catalogue is ours and must fit; one that does not draws as the fallback.
+            Debug::LogError("[IconAtlas]: the atlas is full; \"" + e.name + "\" and the sprites after it draw as blank tiles.");
+            break;
+        }
         IconPainter painter(e.w, e.h);
         e.draw(painter);
         for (int j = 0; j < e.h; ++j)

@@ -22,7 +22,7 @@ struct AtlasSprite {
 class IconAtlas {
 public:
     static constexpr int Width = 1024;
-    static constexpr int Height = 1024;
+    static constexpr int Height = 2048; // room to grow: a sprite past the end would draw as the fallback
     static constexpr const char* Fallback = "__white";
 
     // Draws every sprite; takes a few milliseconds.

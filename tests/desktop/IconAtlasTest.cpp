@@ -18,7 +18,7 @@ const IconAtlas& Atlas()
 TEST(IconAtlasTest, EverySpriteTheContentNamesIsDrawn)
 {
     const char* names[] = {"button_buy", "button_continue", "button_double_video", "button_restart", "button_retry",
-                           "button_back", "button_settings", "button_progression", "button_modifiers", "currency_panel",
+                           "button_back", "button_close", "button_settings", "button_progression", "button_modifiers", "currency_panel",
                            "upgrade_slot_panel", "result_panel", "popup_panel", "system_toast_background", "icon_coin",
                            "icon_gem", "icon_fuel", "icon_video", "icon_lock", "upgrade_stage_pip", "upgrade_level_badge",
                            "x2", "speed_gauge", "speed_gauge_fill", "pull_ring", "pull_ring_fill", "timing_dial",
@@ -28,7 +28,11 @@ TEST(IconAtlasTest, EverySpriteTheContentNamesIsDrawn)
                            "reward_coins_pile", "reward_coins_sack", "reward_coins_chest", "reward_gems_few",
                            "reward_gems_pile", "upgrade_launch_power", "upgrade_car", "upgrade_income", "icon_arrow_left", "icon_arrow_right", "icon_arrow_up", "icon_arrow_down",
                            "booster_slot", "booster_slot_timer", "icon_booster_turbo", "icon_booster_iron_skin",
-                           "icon_booster_vehicle_swap", "icon_booster_coin_fever"};
+                           "icon_booster_vehicle_swap", "icon_booster_coin_fever", "settings_panel", "toggle_on", "toggle_off",
+                           "toggle_knob", "button_choice", "button_link", "button_dev", "icon_check", "progression_background",
+                           "progression_card", "progression_card_locked", "progression_dot", "progression_road",
+                           "progression_road_fill", "icon_character_car", "icon_character_sled", "icon_character_airplane",
+                           "icon_character_simple_plane", "icon_character_wheel"};
     for (const char* name : names) {
         const AtlasSprite* sprite = Atlas().Find(name);
         ASSERT_NE(sprite, nullptr) << name;
@@ -45,6 +49,8 @@ TEST(IconAtlasTest, EverySpriteTheContentNamesIsDrawn)
         EXPECT_LT(sprite->border.y + sprite->border.w, sprite->size.y) << name;
     }
     EXPECT_EQ(Atlas().Find("no_such_sprite"), nullptr);
+    // The whole catalogue fits: the last sprite drawn is still in.
+    EXPECT_NE(Atlas().Find("icon_booster_coin_fever"), nullptr);
     EXPECT_EQ(&Atlas().Resolve("no_such_sprite"), Atlas().Find(IconAtlas::Fallback));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/IconAtlas.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/io/PersistentData.h"
@@ -31,6 +32,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "startup/GameLoading.h"
@@ -219,6 +221,20 @@ TEST_F(WindowScreenshotTest, PagesAndRunAreDrawnWhereTheModelSays)
             ASSERT_FALSE(label->GetComponent<Text>()->text().empty()) << path;
             EXPECT_GT(Contribution(*label, start), 0.03) << path;
         }
+    }
+
+    {
+        SCOPED_TRACE("every sprite the pages name is drawn");
+        // A name the atlas does not know draws as a blank white tile.
+        static const IconAtlas atlas = IconAtlas::Generate();
+        int named = 0;
+        for (const Image* image : FindObjectsOfType<Image>(true)) {
+            if (image->sprite().empty())
+                continue;
+            ++named;
+            EXPECT_NE(atlas.Find(image->sprite()), nullptr) << image->gameObject().GetName() << ": " << image->sprite();
+        }
+        EXPECT_GT(named, 30);
     }
 
     // The keyboard plays through the UI: Space taps to start, then holds and releases the pull.
