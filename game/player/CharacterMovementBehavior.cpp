@@ -117,6 +117,7 @@ void CharacterMovementBehavior::OnCollision(IVehicleHost& character, const Platf
     const bool immune = crashImpactSpeed <= 0.0f || character.IsIronSkinActive();
     const Vector3 v = character.PreStepVelocity();
     bool steep = false;
+    bool hard = false;
     bool sawGround = false;
     Vector3 groundNormal{0.0f, 1.0f, 0.0f};
     for (const Platform::ContactPoint& contact : collision.contacts) {
@@ -125,11 +126,14 @@ void CharacterMovementBehavior::OnCollision(IVehicleHost& character, const Platf
             groundNormal = contact.normal;
             continue;
         }
-        if (!immune && -glm::dot(v, contact.normal) >= crashImpactSpeed) {
-            character.Crash(collision.collider);
-            return;
-        }
+        hard = hard || -glm::dot(v, contact.normal) >= crashImpactSpeed;
         steep = true;
+    }
+    // A fast landing sinks into the ground for a step, and the ground's edges then push back
+    // at a steep angle too: with the ground among the same contacts it is a landing.
+    if (hard && !immune && !sawGround) {
+        character.Crash(collision.collider);
+        return;
     }
     if (steep || !sawGround)
         return;
