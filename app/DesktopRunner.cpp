@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/io/PersistentData.h"
+#include "platform/io/UnixClock.h"
 #include "platform/log/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/math/Random.h"
@@ -246,7 +248,17 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
     std::unique_ptr<IClock> clock;
     if (!driven)
         clock = std::make_unique<SteadyClock>();
+    // A driven session's wall clock runs with its simulated one, as headless; so does one given
+    // --unix-time. A player's runs on the system clock.
+    struct ClockReset {
+        ~ClockReset() { UnixClock::ResetSource(); }
+    } clockReset;
+    const double unixStart = std::isnan(options.unixTime) ? UnixClock::NowSeconds() : options.unixTime;
     Engine engine({}, std::move(clock));
+    if (driven || !std::isnan(options.unixTime)) {
+        const double offset = unixStart - engine.unscaledTime; // one number: the source stays small enough not to allocate
+        UnixClock::SetSource([offset, &engine] { return offset + engine.unscaledTime; });
+    }
     options.screen.ApplyToWindow(window->width(), window->height());
     engine.refreshRate = {static_cast<std::uint32_t>(window->RefreshRate() > 0 ? window->RefreshRate() : 60), 1};
     Frontend frontend(*window, engine, desktop, options.screen);

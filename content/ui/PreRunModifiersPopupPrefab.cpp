@@ -81,7 +81,7 @@ UIPreRunModifiersPopup* BuildPreRunModifiersPopup(RectTransform& uiRoot, const P
     RectTransform* panel = Box("Panel", pageRect, Centre, {0.0f, 0.0f}, {920.0f, height});
     AddImage(panel, "popup_panel", true)->SetType(Image::Type::Sliced);
     page->panelScalable = panel;
-    Label("Title", panel, "BOOST YOUR NEXT RUNS", 64, {0.5f, 1.0f}, {-40.0f, -100.0f}, {620.0f, 150.0f});
+    Label("Title", panel, "BOOSTS", 72, {0.5f, 1.0f}, {0.0f, -90.0f}, {600.0f, 120.0f});
     page->closeButton = MakeButton("Close Button", panel, "button_close", {1.0f, 1.0f}, {-80.0f, -80.0f}, {110.0f, 110.0f});
 
     float y = -200.0f - SlotHeight * 0.5f;

@@ -1,9 +1,7 @@
 #include "game/boosters/PreRunModifierController.h"
 
 #include <cmath>
-#include <vector>
-
-#include <fmt/format.h>
+#include <cstddef>
 
 #include "persistence/PreRunModifiersSave.h"
 #include "persistence/SaveController.h"
@@ -161,14 +159,15 @@ void PreRunModifierController::Activate(UpgradeType type, PreRunModifierSource s
 
 void PreRunModifierController::Refresh()
 {
-    if (!instance || instance->save->entries.empty())
+    if (!instance)
         return;
-    std::vector<UpgradeType> types;
-    for (const auto& entry : instance->save->entries)
-        types.push_back(static_cast<UpgradeType>(entry.Type));
-    for (UpgradeType type : types)
-        if (instance)
-            instance->Remaining(type);
+    // Last first, by index: an entry that expires leaves the list, and nothing is allocated in
+    // the frame for it.
+    for (std::size_t i = instance->save->entries.size(); i-- > 0;) {
+        if (!instance || i >= instance->save->entries.size())
+            continue;
+        instance->Remaining(static_cast<UpgradeType>(instance->save->entries[i].Type));
+    }
 }
 
 } // namespace Kestova

@@ -38,7 +38,7 @@ std::shared_ptr<PreRunModifierDatabase> ModifierAssets()
 
 // The economy's world (a save controller on a real directory, a wallet) with the modifier
 // controller over it, on a wall clock the test sets.
-struct Modifiers : EconomyTest::EconomyWorld {
+struct PreRunModifiers : EconomyTest::EconomyWorld {
     double now = T0;
     std::unique_ptr<PreRunModifierController> controller;
     std::vector<UpgradeType> expired;
@@ -68,7 +68,7 @@ struct Modifiers : EconomyTest::EconomyWorld {
     static float Remaining() { return PreRunModifierController::GetRemainingTime(UpgradeType::LauncherPower); }
 };
 
-TEST_F(Modifiers, AnActivatedModifierRaisesItsMultiplierForItsDurationAndEndsExactlyThen)
+TEST_F(PreRunModifiers, AnActivatedModifierRaisesItsMultiplierForItsDurationAndEndsExactlyThen)
 {
     PreRunModifierController::Activate(UpgradeType::LauncherPower);
     ASSERT_EQ(Stored().entries.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(Modifiers, AnActivatedModifierRaisesItsMultiplierForItsDurationAndEndsExa
     EXPECT_EQ(expired, std::vector<UpgradeType>{UpgradeType::LauncherPower}) << "expired once, not at every read";
 }
 
-TEST_F(Modifiers, ActivatingAnActiveModifierRestartsItsDurationAndWritesAtOnce)
+TEST_F(PreRunModifiers, ActivatingAnActiveModifierRestartsItsDurationAndWritesAtOnce)
 {
     PreRunModifierController::Activate(UpgradeType::IncomeMultiplier);
     now = T0 + 400.0;
@@ -107,7 +107,7 @@ TEST_F(Modifiers, ActivatingAnActiveModifierRestartsItsDurationAndWritesAtOnce)
 // The wall clock belongs to the player. Winding it back must not buy time: within a process, and
 // across a restart (the save remembers the latest time it saw), the modifier keeps what it had
 // left. Forward past the end expires it; an expiry beyond a whole duration is cut to one.
-TEST_F(Modifiers, AClockSetBackNeverExtendsAModifier)
+TEST_F(PreRunModifiers, AClockSetBackNeverExtendsAModifier)
 {
     PreRunModifierController::Activate(UpgradeType::LauncherPower);
     now = T0 + 100.0;
@@ -127,7 +127,7 @@ TEST_F(Modifiers, AClockSetBackNeverExtendsAModifier)
     EXPECT_FALSE(PreRunModifierController::IsActive(UpgradeType::LauncherPower));
 }
 
-TEST_F(Modifiers, StoredExpiriesAreTrustedOnlyAsFarAsTheyMakeSense)
+TEST_F(PreRunModifiers, StoredExpiriesAreTrustedOnlyAsFarAsTheyMakeSense)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -155,7 +155,7 @@ TEST_F(Modifiers, StoredExpiriesAreTrustedOnlyAsFarAsTheyMakeSense)
     EXPECT_FLOAT_EQ(ProgressionController::VehicleEfficiencyMultiplier(), 1.0f);
 }
 
-TEST_F(Modifiers, MissingControllerOrAssetIsReportedAndChangesNothing)
+TEST_F(PreRunModifiers, MissingControllerOrAssetIsReportedAndChangesNothing)
 {
     PreRunModifierController::Activate(UpgradeType::VehicleEfficiency);
     EXPECT_TRUE(engineLog.Contains(LogType::Warning,

@@ -41,7 +41,7 @@ public:
     void ShowInterstitial(std::string_view, bool, std::function<void(bool)> onClosed) override { onClosed(false); }
 };
 
-struct Slot : EconomyTest::EconomyWorld {
+struct PreRunModifierSlotInPopup : EconomyTest::EconomyWorld {
     double now = 1'800'000'000.0;
     std::unique_ptr<PreRunModifierController> controller;
     std::shared_ptr<HeldVideo> ads = std::make_shared<HeldVideo>();
@@ -88,7 +88,7 @@ struct Slot : EconomyTest::EconomyWorld {
     static bool Active() { return PreRunModifierController::IsActive(UpgradeType::IncomeMultiplier); }
 };
 
-TEST_F(Slot, ItShowsTheAssetAndThePriceInGems)
+TEST_F(PreRunModifierSlotInPopup, ItShowsTheAssetAndThePriceInGems)
 {
     EXPECT_EQ(slot->icon->sprite(), "upgrade_income");
     EXPECT_EQ(slot->costCurrencyIcon->sprite(), "icon_gem");
@@ -98,7 +98,7 @@ TEST_F(Slot, ItShowsTheAssetAndThePriceInGems)
 
 // Only a video watched to its end pays; one watched to its end pays even when the popup went
 // away meanwhile (the scene changed): the player kept their side of the deal.
-TEST_F(Slot, TheVideoPaysOnlyWhenWatchedAndAlsoWhenThePopupIsGone)
+TEST_F(PreRunModifierSlotInPopup, TheVideoPaysOnlyWhenWatchedAndAlsoWhenThePopupIsGone)
 {
     ads->loaded = false;
     EXPECT_TRUE(slot->watchAdButton->Click());
