@@ -53,8 +53,8 @@ test-sanitize: deps
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer on the suites whose code runs threads: web requests, the network probe, the
-# save writer, the cloud handler and the sound mixer's audio thread.
-TSAN_SUITES = kestova_platform_tests kestova_startup_tests kestova_persistence_tests kestova_audio_tests kestova_audio_device_tests
+# save writer, the cloud handler, the sound mixer's audio thread and the cloud service's stores.
+TSAN_SUITES = kestova_platform_tests kestova_startup_tests kestova_persistence_tests kestova_audio_tests kestova_audio_device_tests kestova_cloud_tests
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTOVA_BENCH=OFF \
 		-DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"

@@ -35,6 +35,7 @@
 #include "platform/io/PersistentData.h"
 #include "platform/io/UnixClock.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/math/Random.h"
 #include "platform/services/Advertising.h"
@@ -378,8 +379,10 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
     }
     if (options.stats)
         Say("stats: " + frontend.Summary());
-    // As a phone app closed: to the background (which saves), then quit.
+    // As a phone app closed: to the background (which saves and starts the cloud upload, let to
+    // finish within its time-out), then quit.
     engine.SetApplicationPause(true);
+    Platform::HttpClient::WaitForAll();
     engine.NotifyQuit();
     if (SaveController* save = SaveController::Instance())
         save->Manager().WaitForWrites();

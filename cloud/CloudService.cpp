@@ -209,8 +209,12 @@ ServiceResponse CloudService::Save(const ServiceRequest& request, const std::str
         return Answer(413, "body too large");
     std::string error;
     auto copy = WebCloudSaveHandler::DecodeBody(request.body, &error);
-    if (!copy)
+    if (!copy) {
+        // The reader is the client's, which speaks of the server's answer; here it is the body.
+        for (std::size_t at; (at = error.find("answer")) != std::string::npos;)
+            error.replace(at, 6, "body");
         return Answer(400, error);
+    }
     if (copy->json.empty() || !copy->metadata)
         return Answer(400, "\"json\" and \"metadata\" are required");
     std::string innerError;

@@ -4,9 +4,32 @@
 
 namespace Kestova::Cloud {
 
+namespace {
+
+constexpr const char* SelectSql =
+    "SELECT json, timestamp_unix, save_count FROM kestova_saves WHERE player = $1 AND name = $2";
+// The conflicting row stays locked to the end of the transaction whether or not it is updated,
+// so a read after it in the same transaction sees the copy that won.
+constexpr const char* UpsertSql =
+    "INSERT INTO kestova_saves (player, name, json, timestamp_unix, save_count) VALUES ($1, $2, $3, $4, $5)"
+    " ON CONFLICT (player, name) DO UPDATE SET json = excluded.json,"
+    " timestamp_unix = excluded.timestamp_unix, save_count = excluded.save_count"
+    " WHERE excluded.save_count > kestova_saves.save_count OR"
+    " (excluded.save_count = kestova_saves.save_count AND excluded.timestamp_unix > kestova_saves.timestamp_unix)"
+    " RETURNING 1";
+constexpr const char* DeleteSql = "DELETE FROM kestova_saves WHERE player = $1 AND name = $2";
+
+} // namespace
+
+// Statements are prepared once per connection: planned once, with bound parameters only.
 struct PostgresCloudStore::Connection {
     pqxx::connection db;
-    explicit Connection(const std::string& options) : db(options) {}
+    explicit Connection(const std::string& options) : db(options)
+    {
+        db.prepare("select_save", SelectSql);
+        db.prepare("upsert_save", UpsertSql);
+        db.prepare("delete_save", DeleteSql);
+    }
 };
 
 class PostgresCloudStore::Lease {
@@ -69,9 +92,10 @@ auto Run(Lease& lease, Work&& work)
 
 PostgresCloudStore::PostgresCloudStore(std::string connection, int connections) : connectionString(std::move(connection))
 {
-    auto first = Connect();
     try {
-        pqxx::work work(first->db);
+        // The statements of the pool's connections need the table: it comes first.
+        pqxx::connection schema(connectionString);
+        pqxx::work work(schema);
         // Several processes may start together: one creates the table, the others wait.
         work.exec("SELECT pg_advisory_xact_lock(7423011)");
         work.exec("CREATE TABLE IF NOT EXISTS kestova_saves ("
@@ -79,10 +103,12 @@ PostgresCloudStore::PostgresCloudStore(std::string connection, int connections) 
                   " timestamp_unix BIGINT NOT NULL, save_count INTEGER NOT NULL,"
                   " PRIMARY KEY (player, name))");
         work.commit();
+    } catch (const pqxx::broken_connection& e) {
+        throw StoreError(std::string("postgresql: cannot connect: ") + e.what());
     } catch (const pqxx::failure& e) {
         throw StoreError(std::string("postgresql: cannot prepare the table: ") + e.what());
     }
-    idle.push_back(std::move(first));
+    idle.push_back(Connect());
     for (int i = 1; i < std::max(1, connections); ++i)
         idle.push_back(nullptr); // connected on first use
 }
@@ -104,8 +130,7 @@ std::optional<StoredSave> PostgresCloudStore::Get(const std::string& player, con
     Lease lease(*this);
     return Run(lease, [&](pqxx::connection& db) -> std::optional<StoredSave> {
         pqxx::read_transaction tx(db);
-        pqxx::result rows = tx.exec_params(
-            "SELECT json, timestamp_unix, save_count FROM kestova_saves WHERE player = $1 AND name = $2", player, name);
+        pqxx::result rows = tx.exec_prepared("select_save", player, name);
         if (rows.empty())
             return std::nullopt;
         return StoredSave{rows[0][0].as<std::string>(),
@@ -118,20 +143,11 @@ PutOutcome PostgresCloudStore::Put(const std::string& player, const std::string&
     Lease lease(*this);
     return Run(lease, [&](pqxx::connection& db) {
         pqxx::work tx(db);
-        // The conflicting row stays locked to the end of the transaction whether or not it is
-        // updated, so the read below sees the copy that won.
-        pqxx::result written = tx.exec_params(
-            "INSERT INTO kestova_saves (player, name, json, timestamp_unix, save_count) VALUES ($1, $2, $3, $4, $5)"
-            " ON CONFLICT (player, name) DO UPDATE SET json = excluded.json,"
-            " timestamp_unix = excluded.timestamp_unix, save_count = excluded.save_count"
-            " WHERE excluded.save_count > kestova_saves.save_count OR"
-            " (excluded.save_count = kestova_saves.save_count AND excluded.timestamp_unix > kestova_saves.timestamp_unix)"
-            " RETURNING 1",
-            player, name, save.json, save.metadata.timestampUnix, save.metadata.saveCount);
+        pqxx::result written =
+            tx.exec_prepared("upsert_save", player, name, save.json, save.metadata.timestampUnix, save.metadata.saveCount);
         PutOutcome outcome;
         if (written.empty()) {
-            pqxx::result rows = tx.exec_params(
-                "SELECT json, timestamp_unix, save_count FROM kestova_saves WHERE player = $1 AND name = $2", player, name);
+            pqxx::result rows = tx.exec_prepared("select_save", player, name);
             if (rows.empty())
                 throw StoreError("postgresql: the stored copy vanished inside its transaction");
             outcome.stored = SaveFileMetadata(rows[0][1].as<std::int64_t>(), rows[0][2].as<std::int32_t>());
@@ -148,8 +164,7 @@ bool PostgresCloudStore::Delete(const std::string& player, const std::string& na
     Lease lease(*this);
     return Run(lease, [&](pqxx::connection& db) {
         pqxx::work tx(db);
-        pqxx::result removed =
-            tx.exec_params("DELETE FROM kestova_saves WHERE player = $1 AND name = $2", player, name);
+        pqxx::result removed = tx.exec_prepared("delete_save", player, name);
         tx.commit();
         return removed.affected_rows() > 0;
     });

@@ -8,7 +8,8 @@ namespace Kestova {
 
 class WebCloudSaveHandler;
 
-// The adapter for the HTTP backend of docs/cloud-protocol.md, addressed by User::GetId().
+// The adapter for the HTTP backend of docs/cloud-protocol.md: User::GetId() is the bearer secret,
+// its SHA-256 the path.
 class WebCloudSaveBehavior : public CloudSaveBehavior {
 public:
     // Placeholder host: the .invalid domain never resolves. Empty turns the cloud off without a

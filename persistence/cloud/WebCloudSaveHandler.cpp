@@ -26,6 +26,17 @@ void Warn(const std::string& message) { LogManager::LogWarning(Tag + message, Lo
 
 bool IsPathSegment(std::string_view text) { return !text.empty() && text != "." && text != ".."; }
 
+// The id travels as a header value: a line break in it would start a header of its own.
+bool IsUsableSecret(std::string_view id)
+{
+    if (id.empty())
+        return false;
+    for (unsigned char c : id)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 // Never the URL or the user id: only the file name, the operation and the cause.
 std::string Cause(const HttpResponse& response)
 {
@@ -67,8 +78,8 @@ void WebCloudSaveHandler::Init()
     if (baseUrl.empty())
         Platform::Debug::LogError(std::string(Tag) +
                                   "The base URL is not an http:// or https:// address; cloud saves are off.");
-    if (!IsPathSegment(userId))
-        Platform::Debug::LogError(std::string(Tag) + "The user id is empty; cloud saves are off.");
+    if (!IsUsableSecret(userId))
+        Platform::Debug::LogError(std::string(Tag) + "The user id is empty or holds control characters; cloud saves are off.");
     if (engine)
         return;
     engine = Platform::Engine::Current();
@@ -78,7 +89,7 @@ void WebCloudSaveHandler::Init()
         Platform::Debug::LogError(std::string(Tag) + "No engine is running; cloud saves are off.");
 }
 
-bool WebCloudSaveHandler::IsAvailable() const { return engine && !baseUrl.empty() && IsPathSegment(userId); }
+bool WebCloudSaveHandler::IsAvailable() const { return engine && !baseUrl.empty() && IsUsableSecret(userId); }
 
 std::optional<std::string> WebCloudSaveHandler::NormalizeBaseUrl(std::string_view url)
 {
@@ -106,7 +117,7 @@ std::optional<std::string> WebCloudSaveHandler::NormalizeBaseUrl(std::string_vie
 
 std::string WebCloudSaveHandler::SaveUrl(std::string_view fileName) const
 {
-    if (baseUrl.empty() || !IsPathSegment(userId) || !IsPathSegment(fileName))
+    if (baseUrl.empty() || !IsUsableSecret(userId) || !IsPathSegment(fileName))
         return {};
     return baseUrl + "/users/" + userPath + "/saves/" +
            Platform::HttpClient::EncodePathSegment(fileName);

@@ -54,7 +54,7 @@ public:
     // and without query, fragment, spaces or control characters.
     static std::optional<std::string> NormalizeBaseUrl(std::string_view baseUrl);
     // The URL of one save, addressed by the user id's hash, or empty when the user id is empty or
-    // the file name cannot be a path segment (empty, "." or "..").
+    // holds control characters, or the file name cannot be a path segment (empty, "." or "..").
     std::string SaveUrl(std::string_view fileName) const;
     int PendingCount() const { return static_cast<int>(pending.size()); }
 

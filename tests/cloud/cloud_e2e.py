@@ -20,6 +20,7 @@ import re
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -67,7 +68,7 @@ class Server:
         args = [self.binary, "--port", "0", "--data-dir", os.path.join(self.work, "data"), "--access-log", self.log] + self.extra
         self.process = subprocess.Popen(args, stderr=subprocess.PIPE, text=True)
         line = self.process.stderr.readline()
-        match = re.search(r"listening on http://127\.0\.0\.1:(\d+)", line)
+        match = re.search(r"listening on https?://127\.0\.0\.1:(\d+)", line)
         if not match:
             raise SystemExit(f"kestova-cloud did not start: {line}{self.process.stderr.read()}")
         self.port = int(match.group(1))
@@ -274,6 +275,31 @@ def test_slow_clients(binary, work):
         server.stop()
 
 
+def test_transport(binary, work):
+    """Plain HTTP only on loopback; HTTPS with a certificate and key."""
+    os.makedirs(work, exist_ok=True)
+    refused = subprocess.run([binary, "--host", "0.0.0.0", "--port", "0", "--data-dir", work],
+                             stderr=subprocess.PIPE, text=True, timeout=30)
+    check(refused.returncode == 2 and "--cert" in refused.stderr, f"transport: plain HTTP off loopback: {refused.returncode}")
+    if not shutil.which("openssl"):
+        print("cloud_e2e: HTTPS case skipped: no openssl command")
+        return
+    cert, key = os.path.join(work, "cert.pem"), os.path.join(work, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    server = Server(binary, work, "--cert", cert, "--key", key).start()
+    try:
+        context = ssl.create_default_context(cafile=cert)
+        secret = "tls-player"
+        conn = http.client.HTTPSConnection("127.0.0.1", server.port, timeout=10, context=context)
+        conn.request("PUT", save_path(secret), body=body_of(save_text(1), 1), headers={"Authorization": f"Bearer {secret}"})
+        check(conn.getresponse().status == 200, "transport: an upload over HTTPS")
+        conn.close()
+    finally:
+        server.stop()
+
+
 # --- SIGKILL during uploads --------------------------------------------------------------------
 
 def test_kill(server, label, players=4, seconds=0.8):
@@ -390,6 +416,7 @@ def main():
         finally:
             sqlite.stop()
         test_rate_limit(args.server, os.path.join(work, "rate"))
+        test_transport(args.server, os.path.join(work, "tls"))
         test_slow_clients(args.server, os.path.join(work, "slow"))
 
         why = pgtemp.unavailable()

@@ -49,11 +49,20 @@ class TempPostgres:
             shutil.chown(self.dir, "postgres")
         os.chmod(self.dir, 0o700)
         self._run([_bin("initdb"), "-D", self.data, "-U", "kestova", "--auth=trust", "--no-sync", "-E", "UTF8"])
-        self.port = free_port()
-        options = f"-p {self.port} -k {self.dir} -c listen_addresses=127.0.0.1 -c max_connections=300"
-        if not fsync:
-            options += " -c fsync=off"  # the tests kill our server, never the machine
-        self._run([_bin("pg_ctl"), "-D", self.data, "-o", options, "-l", os.path.join(self.dir, "log"), "-w", "-t", "60", "start"])
+        # The free port is only free when looked at: another program may take it first, so try again.
+        for attempt in range(3):
+            self.port = free_port()
+            options = f"-p {self.port} -k {self.dir} -c listen_addresses=127.0.0.1 -c max_connections=300"
+            if not fsync:
+                options += " -c fsync=off"  # the tests kill our server, never the machine
+            try:
+                self._run([_bin("pg_ctl"), "-D", self.data, "-o", options, "-l", os.path.join(self.dir, "log"), "-w", "-t", "60",
+                           "start"])
+                return self
+            except subprocess.CalledProcessError:
+                if attempt == 2:
+                    self.port = None
+                    raise
         return self
 
     def conninfo(self):

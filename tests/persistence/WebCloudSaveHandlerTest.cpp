@@ -160,8 +160,15 @@ TEST_F(WebCloudSaveHandlerTest, NamesThatCannotBeASegmentFailAtOnceWithoutAReque
         EXPECT_EQ(deleted, false);
         EXPECT_EQ(downloaded, false);
     }
-    auto dotUser = MakeHandler("..");
-    EXPECT_FALSE(dotUser->IsAvailable());
+    // The id is a header value: a line break would smuggle in a header of its own.
+    for (std::string id : {"", "a\r\nX-Injected: 1", "tab\tid"}) {
+        SCOPED_TRACE(id);
+        auto user = MakeHandler(id);
+        EXPECT_FALSE(user->IsAvailable());
+        std::optional<bool> uploaded;
+        user->Upload("save", "{}", {1, 1}, [&](bool ok) { uploaded = ok; });
+        EXPECT_EQ(uploaded, false);
+    }
     EXPECT_EQ(server.RequestCount(), 0);
 }
 
