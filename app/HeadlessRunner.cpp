@@ -21,6 +21,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/UiDriver.h"
 #include "game/flow/GameController.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "platform/math/Random.h"
@@ -305,6 +306,8 @@ int RunHeadless(const RunOptions& options)
 
     Engine engine;
     options.screen.Apply();
+    // Nothing in a headless session reads the terrain tracks' texels back: they are not drawn.
+    Graphics::SetCpuRasterization(false);
     SceneManager& scenes = engine.Scenes();
     scenes.SetBuildList(content->BuildList());
     scenes.sceneLoaded.Add([&](Scene& scene, LoadSceneMode) {

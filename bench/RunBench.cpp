@@ -39,6 +39,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/PersistentData.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "startup/GameLoading.h"
@@ -175,7 +176,7 @@ struct Meter {
         }
         framePhysics = framePhysicsCpu = 0.0;
         tracing = counting && traceRequested && Launched();
-        frameStartCpu = ThreadSeconds();
+        frameStartCpu = nowCpu; // the thread's clock is a system call: read once a frame
         frameStart = Clock::now();
         frameStartAllocations = allocations.load();
     }
@@ -243,6 +244,7 @@ struct Session {
     explicit Session(const Kestova::GameContent& content)
     {
         PersistentData::SetPath(data.path);
+        Graphics::SetCpuRasterization(false); // as a headless session plays
         engine = std::make_unique<Engine>();
         before = std::make_unique<Bracket>(meter, -101);
         after = std::make_unique<Bracket>(meter, -99);
