@@ -22,6 +22,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/UiDriver.h"
 #include "game/flow/GameController.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "platform/math/Random.h"
@@ -329,6 +330,8 @@ int RunHeadless(const RunOptions& options)
     Engine engine;
     UnixClock::SetSource([unixStart, &engine] { return unixStart + engine.unscaledTime; });
     options.screen.Apply();
+    // Nothing in a headless session reads the terrain tracks' texels back: they are not drawn.
+    Graphics::SetCpuRasterization(false);
     SceneManager& scenes = engine.Scenes();
     scenes.SetBuildList(content->BuildList());
     scenes.sceneLoaded.Add([&](Scene& scene, LoadSceneMode) {

@@ -6,7 +6,8 @@
 //                        box on four ray-cast springs (the work our wheels do, minus the tyre model),
 //                        set up as ours is: unmoved statics are not re-bounded (they sleep, and
 //                        the world does not force every bound), and the solver iterations match
-//   BM_StepRatio         both, interleaved; counter "ratio" = ours / bare (goal <= 1.3)
+//   BM_StepRatio         both, interleaved; counter "ratio" = ours / bare (goal <= 1.3), and
+//                        "ratio_cpu" the same on the thread's CPU clock
 //   BM_Raycasts1000      1,000 ray casts into our course from 400 m up
 //   BM_ShortRaycasts1000 1,000 wheel-length (1.5 m) ray casts just above the ground
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -343,15 +345,27 @@ void BM_StepRatio(benchmark::State& state)
     OurCourse ours;
     BareCourse bare;
     using Clock = std::chrono::steady_clock;
-    double ourSeconds = 0.0, bareSeconds = 0.0;
+    double ourSeconds = 0.0, bareSeconds = 0.0, ourCpu = 0.0, bareCpu = 0.0;
+    // The thread's own clock beside the wall clock: on a shared machine the wall clock also counts
+    // the time other processes held the core.
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
     for (auto _ : state) {
+        const double ca = cpuNow();
         const auto a = Clock::now();
         for (int i = 0; i < 50; ++i)
             ours.Step();
         const auto b = Clock::now();
+        const double cb = cpuNow();
         for (int i = 0; i < 50; ++i)
             bare.Step();
         const auto c = Clock::now();
+        const double cc = cpuNow();
+        ourCpu += cb - ca;
+        bareCpu += cc - cb;
         const double mine = std::chrono::duration<double>(b - a).count();
         ourSeconds += mine;
         bareSeconds += std::chrono::duration<double>(c - b).count();
@@ -360,6 +374,7 @@ void BM_StepRatio(benchmark::State& state)
     state.counters["ourStepUs"] = 1e6 * ourSeconds / (50.0 * static_cast<double>(state.iterations()));
     state.counters["bareStepUs"] = 1e6 * bareSeconds / (50.0 * static_cast<double>(state.iterations()));
     state.counters["ratio"] = bareSeconds > 0.0 ? ourSeconds / bareSeconds : 0.0;
+    state.counters["ratio_cpu"] = bareCpu > 0.0 ? ourCpu / bareCpu : 0.0;
 }
 BENCHMARK(BM_StepRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -9,6 +9,7 @@
 
 #include <execinfo.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/PersistentData.h"
+#include "platform/render/Graphics.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "startup/GameLoading.h"
@@ -115,6 +117,15 @@ namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The main thread's CPU time: on a shared machine the wall clock also counts the time other
+// processes held the core, the thread's own clock does not.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 const Kestova::PlayerController* Player()
 {
     auto* game = Kestova::GameController::Instance();
@@ -134,32 +145,38 @@ struct Meter {
     static constexpr long long LookFrames = 2;
     bool counting = false;
     Clock::time_point frameStart = Clock::now();
+    double frameStartCpu = ThreadSeconds();
     long long frameStartAllocations = 0;
-    double framePhysics = 0.0; // s of physics step inside the frame
-    double wall = 0.0, physics = 0.0;
+    double framePhysics = 0.0, framePhysicsCpu = 0.0; // s of physics step inside the frame
+    double wall = 0.0, physics = 0.0, cpu = 0.0, physicsCpu = 0.0;
     double distance = 0.0; // m, at the last counted frame
     long long frames = 0, frameAllocations = 0;
     // Fixed steps.
     Clock::time_point physicsStart;
+    double physicsStartCpu = 0.0;
     long long stepStartAllocations = 0;
     long long fixedAllocations = 0, fixedSteps = 0;
 
     void AfterFrame()
     {
         const auto now = Clock::now();
+        const double nowCpu = ThreadSeconds();
         const long long a = allocations.load();
         if (counting && Launched()) {
             distance = Player()->DistanceTraveled();
             wall += Seconds(now - frameStart);
             physics += framePhysics;
+            cpu += nowCpu - frameStartCpu;
+            physicsCpu += framePhysicsCpu;
             // The autoplayer looks over the course once, between the launch frame and the next
             // (the list of coins and boosts it steers for): its own lists are not the game's.
             if (frames >= LookFrames)
                 frameAllocations += a - frameStartAllocations;
             ++frames;
         }
-        framePhysics = 0.0;
+        framePhysics = framePhysicsCpu = 0.0;
         tracing = counting && traceRequested && Launched();
+        frameStartCpu = nowCpu; // the thread's clock is a system call: read once a frame
         frameStart = Clock::now();
         frameStartAllocations = allocations.load();
     }
@@ -173,6 +190,7 @@ public:
     void FixedStep(float) override
     {
         if (priority < -100) {
+            meter.physicsStartCpu = ThreadSeconds();
             meter.physicsStart = Clock::now();
         } else if (priority == INT_MAX) {
             if (meter.counting && Launched()) {
@@ -181,6 +199,7 @@ public:
             }
         } else {
             meter.framePhysics += Seconds(Clock::now() - meter.physicsStart);
+            meter.framePhysicsCpu += ThreadSeconds() - meter.physicsStartCpu;
         }
     }
     int Priority() const override { return priority; }
@@ -225,6 +244,7 @@ struct Session {
     explicit Session(const Kestova::GameContent& content)
     {
         PersistentData::SetPath(data.path);
+        Graphics::SetCpuRasterization(false); // as a headless session plays
         engine = std::make_unique<Engine>();
         before = std::make_unique<Bracket>(meter, -101);
         after = std::make_unique<Bracket>(meter, -99);
@@ -266,13 +286,15 @@ struct Session {
 };
 
 struct Totals {
-    double simulated = 0.0, wall = 0.0, physics = 0.0, distance = 0.0, finishes = 0.0;
+    double simulated = 0.0, wall = 0.0, physics = 0.0, cpu = 0.0, physicsCpu = 0.0, distance = 0.0, finishes = 0.0;
     long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
     int runs = 0;
     void Add(const Meter& m)
     {
         wall += m.wall;
         physics += m.physics;
+        cpu += m.cpu;
+        physicsCpu += m.physicsCpu;
         frames += m.frames;
         simulated += static_cast<double>(m.frames) / 60.0;
         distance += m.distance;
@@ -287,6 +309,9 @@ struct Totals {
         state.counters["distance_m"] = distance / n;
         state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
         state.counters["game_over_physics"] = physics > 0.0 ? (wall - physics) / physics : 0.0;
+        // The same on the main thread's CPU clock (what to read on a busy machine).
+        state.counters["realtime_cpu_x"] = cpu > 0.0 ? simulated / cpu : 0.0;
+        state.counters["game_over_physics_cpu"] = physicsCpu > 0.0 ? (cpu - physicsCpu) / physicsCpu : 0.0;
         const long long allocationFrames = frames - Meter::LookFrames * runs;
         state.counters["allocs_per_frame"] = allocationFrames > 0 ? static_cast<double>(frameAllocations) / static_cast<double>(allocationFrames) : 0.0;
         state.counters["allocs_per_fixed_step"] = fixedSteps ? static_cast<double>(fixedAllocations) / static_cast<double>(fixedSteps) : 0.0;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/SoundService.h"
 
@@ -39,7 +40,9 @@ void BoostRamp::OnChunkDeactivated()
 
 void BoostRamp::Update()
 {
-    if (chunkActive)
+    // The arrows' wave is for the eye: skipped while nothing looks at what is drawn (headless).
+    const RenderSystem* render = RenderSystem::Current();
+    if (chunkActive && render && render->Watched())
         AnimateArrows(Time::time());
 }
 
