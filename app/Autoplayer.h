@@ -34,7 +34,7 @@ struct AutoplayerSettings {
     float minTargetSpeed = 10.0f;      // m/s below which nothing is steered for
     float targetMaxStick = 0.5f;       // share of the stick used to steer for a target
     float wallLookAhead = 35.0f;       // m ahead a plank wall is steered around
-    float wallClearance = 3.5f;        // m from its middle to pass it
+    float wallClearance = 4.5f;        // m from its middle to pass it
     double startScreenLimit = 60.0;    // s of game time for each phase
     double progressionWatch = 1.5;     // s the progression road is watched before going back
     double launchLimit = 10.0;

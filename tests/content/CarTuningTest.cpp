@@ -38,6 +38,7 @@ struct Launch {
 
 struct Outcome {
     float distance = 0.0f, longestOnRoof = 0.0f, seconds = 0.0f;
+    float longestCrawl = 0.0f; // s, the longest stretch between 0.3 and 4 m/s
     bool ended = false, passedFinish = false;
 };
 
@@ -61,12 +62,15 @@ Outcome Play(const Launch& launch)
     game.Game().Launch(launch.tension, launch.tension, launch.side);
     player.OnRunFinished.Add([&outcome] { outcome.ended = true; });
     player.OnFinishReached.Add([&outcome](Vector3) { outcome.passedFinish = true; });
-    float onRoof = 0.0f;
+    float onRoof = 0.0f, crawl = 0.0f;
     int frames = 0;
     outcome.ended = game.RunUntil(
         [&] {
             onRoof = player.transform().up().y < 0.2f ? onRoof + 1.0f / 60.0f : 0.0f;
             outcome.longestOnRoof = std::max(outcome.longestOnRoof, onRoof);
+            const float speed = player.Speed();
+            crawl = speed > 0.3f && speed < 4.0f && frames > 60 ? crawl + 1.0f / 60.0f : 0.0f;
+            outcome.longestCrawl = std::max(outcome.longestCrawl, crawl);
             ++frames;
             return outcome.ended || game.Game().IsLevelCompleted();
         },
@@ -119,10 +123,10 @@ TEST(CarTuning, TopStagesLandStraightLaunchesOnTheirWheels)
 // the second, which the top stages still reach.
 TEST(CarTuning, TheSecondCourseAsksForTheLaterStages)
 {
-    const Outcome middle1 = Play({0, 8, 8, 0.8f});
-    const Outcome middle2 = Play({1, 8, 8, 0.8f});
+    const Outcome middle1 = Play({0, 7, 7, 0.8f});
+    const Outcome middle2 = Play({1, 7, 7, 0.8f});
     const Outcome top2 = Play({1, 12, 12, 0.8f});
-    std::printf("[ reach ] stages 8/8: level 1 %.0f m, level 2 %.0f m; 12/12 on level 2 %.0f m\n", middle1.distance, middle2.distance,
+    std::printf("[ reach ] stages 7/7: level 1 %.0f m, level 2 %.0f m; 12/12 on level 2 %.0f m\n", middle1.distance, middle2.distance,
                 top2.distance);
     EXPECT_TRUE(middle1.passedFinish);
     EXPECT_FALSE(middle2.passedFinish);
@@ -163,8 +167,8 @@ TEST(CarTuning, DISABLED_Reach)
                 l.tension = std::stof(tension);
                 l.side = std::stof(side);
                 const Outcome o = Play(l);
-                std::printf("level %d stages %2d/%2d tension %.2f side %+.2f: %6.1f m in %4.1f s%s%s\n", level + 1, l.power, l.car,
-                            l.tension, l.side, o.distance, o.seconds, o.passedFinish ? "  FINISH" : "",
+                std::printf("level %d stages %2d/%2d tension %.2f side %+.2f: %6.1f m in %4.1f s, crawl %4.1f s%s%s\n", level + 1,
+                            l.power, l.car, l.tension, l.side, o.distance, o.seconds, o.longestCrawl, o.passedFinish ? "  FINISH" : "",
                             o.longestOnRoof > 0.5f ? "  ON ROOF" : "");
             }
 }

@@ -227,6 +227,31 @@ TEST(CourseObjects, OneTimeCoinAndGemArePaidAtOnceOnceAndStayTakenAfterARestartO
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Gems), gemsAfterFirst);
 }
 
+TEST(CourseObjects, ARingAndABoostRampAddSpeedOnceAsTheCarPasses)
+{
+    // The speed where the car passes z 110, with the course bare and with the objects.
+    const auto speedPast = [](const std::vector<Object>& objects, Played* played) {
+        BootedGame game([&](GameContent& c) { AddToFirstLevel(c, objects); });
+        PlayerController& player = game.Player();
+        float speed = -1.0f;
+        *played = PlayFullPull(game, [&] {
+            if (speed < 0.0f && player.transform().position().z >= 110.0f)
+                speed = player.Speed();
+            return speed >= 0.0f;
+        });
+        return speed;
+    };
+    Played bare, ring, ramp;
+    const float base = speedPast({}, &bare);
+    ASSERT_GT(base, 5.0f);
+    const float ringed = speedPast({{"Ring", 0.0f, 100.0f, 1.0f, {}, [](CourseFile::Placement& p) { p.boost = 4.0f; }}}, &ring);
+    EXPECT_EQ(Count(ring, CourseEventKind::RingBoost), 1);
+    EXPECT_NEAR(ringed - base, 4.0f, 0.5f) << "the ring adds its speed along the motion";
+    const float ramped = speedPast({{"BoostRamp", 0.0f, 95.0f, 0.0f, {}, [](CourseFile::Placement& p) { p.boost = 3.0f; }}}, &ramp);
+    EXPECT_EQ(Count(ramp, CourseEventKind::RampBoost), 1) << "one entry, however many of the car's colliders";
+    EXPECT_GT(ramped - base, 0.5f) << "the ramp pushes while the car is on it";
+}
+
 TEST(CourseObjects, SoftBreakablesBurstAsTheCarDrivesThrough)
 {
     BootedGame game([](GameContent& c) { AddToFirstLevel(c, {{"Crate", 0.0f, 75.0f}, {"Fence", 0.3f, 90.0f}, {"Crate", 6.0f, 95.0f}}); });
