@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/boosters/ActiveBoosterSlot.h"
 #include "game/boosters/BoosterBoxPickup.h"
 #include "game/boosters/BoosterController.h"
+#include "game/boosters/BoosterCubeBehavior.h"
 #include "game/boosters/BoosterPickup.h"
 #include "game/boosters/BoosterSpawner.h"
 #include "game/boosters/CoinsFeverBooster.h"
@@ -21,7 +23,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Image.h"
 #include "support/TweenStepper.h"
@@ -167,6 +172,50 @@ TEST_F(BoosterWorld, ASpawnerShowsItsPickupOnlyInTheRunsItsChanceGivesAndRerolls
         shown += pickupObject->activeSelf();
     }
     EXPECT_NEAR(shown / 2000.0, 0.2, 0.03);
+}
+
+// A cube of two boosters shows each alone for 0.75 s and cross-fades into the next over the last
+// 0.25 s of its second, its frame's colour following; a cube of one never fades.
+TEST_F(BoosterWorld, ACubeCyclesItsIconsAndFrameColoursOutOfStepWithOtherCubes)
+{
+    const auto red = Named("red"), blue = Named("blue");
+    red->frameMaterial = std::make_shared<Platform::Material>();
+    red->frameMaterial->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    blue->frameMaterial = std::make_shared<Platform::Material>();
+    blue->frameMaterial->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    const auto makeCube = [](const std::vector<std::shared_ptr<Booster>>& boosters) {
+        GameObject* root = GameObject::Create("Cube");
+        auto* cube = root->AddComponent<BoosterCubeBehavior>();
+        cube->model = &GameObject::Create("Model", root)->transform();
+        cube->glassRenderer = GameObject::Create("Glass", &cube->model->gameObject())->AddComponent<Platform::MeshRenderer>();
+        cube->frameRenderer = GameObject::Create("Frame", &cube->model->gameObject())->AddComponent<Platform::MeshRenderer>();
+        cube->SetBoosters(boosters);
+        cube->OnChunkActivated();
+        return cube;
+    };
+    BoosterCubeBehavior* two = makeCube({red, blue});
+    BoosterCubeBehavior* one = makeCube({red});
+    const float phase = two->GlassBlock().GetFloat(BoosterCubeBehavior::ShinePhase);
+    EXPECT_NE(phase, one->GlassBlock().GetFloat(BoosterCubeBehavior::ShinePhase));
+    bool faded = false, alone = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        Tick();
+        const float t = Platform::Time::time() + phase;
+        const int index = static_cast<int>(std::floor(t)) % 2;
+        const float blend = std::clamp((t - std::floor(t) - 0.75f) / 0.25f, 0.0f, 1.0f);
+        ASSERT_EQ(two->CurrentIconIndex(), index) << t;
+        ASSERT_NEAR(two->GlassBlock().GetFloat(BoosterCubeBehavior::IconBlend), blend, 1e-4f) << t;
+        const Platform::Color frameColor = two->FrameBlock().GetColor(BoosterCubeBehavior::ColorProperty);
+        const float towardsBlue = index == 0 ? blend : 1.0f - blend;
+        ASSERT_NEAR(frameColor.b, towardsBlue, 1e-4f) << t;
+        ASSERT_NEAR(frameColor.r, 1.0f - towardsBlue, 1e-4f) << t;
+        faded |= blend > 0.0f && blend < 1.0f;
+        alone |= blend == 0.0f;
+        EXPECT_EQ(one->CurrentIconIndex(), 0);
+        EXPECT_EQ(one->GlassBlock().GetFloat(BoosterCubeBehavior::IconBlend), 0.0f);
+    }
+    EXPECT_TRUE(faded && alone);
+    EXPECT_FALSE(one->FrameBlock().HasProperty(BoosterCubeBehavior::ColorProperty)) << "a single booster keeps its frame material";
 }
 
 // The HUD as the run page holds it: two slots, fed by the controller's events.
