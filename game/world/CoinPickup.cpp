@@ -5,11 +5,9 @@
 #include "economy/CurrencyController.h"
 #include "game/core/RunCoinsController.h"
 #include "game/world/CourseEvents.h"
-#include "game/world/PickupMotionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/services/SoundService.h"
 #include "platform/tween/Ease.h"
@@ -25,9 +23,6 @@ Vector3 LerpVector(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 void CoinPickup::Awake()
 {
     Pickup::Awake();
-    basePosition = transform().position();
-    if (visual)
-        visualBasePosition = visual->transform().position();
     if (model) {
         modelBasePosition = model->localPosition();
         modelBaseScale = model->localScale();
@@ -56,20 +51,7 @@ void CoinPickup::Update()
     AdvanceCollect(Time::deltaTime());
     if (!chunkActive)
         return;
-    // The visual bobs, not the pickup: its trigger stays put, so the physics world sees no moving
-    // collider per pickup per frame.
-    // The visual's bob and spin are for the eye: while nothing looks at what is drawn (headless)
-    // they are skipped, as hundreds of pose writes a frame were a third of a headless session.
-    const RenderSystem* render = RenderSystem::Current();
-    const bool drawn = render && render->Watched();
-    if (visual) {
-        if (drawn)
-            visual->transform().SetPosition(visualBasePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
-    } else {
-        transform().SetPosition(basePosition + Vector3(0.0f, PickupMotionController::BobOffset(), 0.0f));
-    }
-    if (model && drawn)
-        model->SetRotation(PickupMotionController::Rotation());
+    AnimateIdle(model);
 }
 
 void CoinPickup::OnCollected(ICoursePlayer&)

@@ -44,8 +44,6 @@ private:
     void AdvanceCollect(float dt);
     void StopCollect();
 
-    Platform::Vector3 basePosition{0.0f};
-    Platform::Vector3 visualBasePosition{0.0f};
     Platform::Vector3 modelBasePosition{0.0f};
     Platform::Vector3 modelBaseScale{1.0f};
     bool chunkActive = false;

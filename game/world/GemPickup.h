@@ -32,8 +32,6 @@ protected:
     void OnCollected(ICoursePlayer& player) override;
 
 private:
-    Platform::Vector3 basePosition{0.0f};
-    Platform::Vector3 visualBasePosition{0.0f};
     bool chunkActive = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include "game/core/RunStateController.h"
 #include "game/world/ICoursePlayer.h"
+#include "game/world/PickupMotionController.h"
 #include "game/world/PickupsSave.h"
 #include "persistence/SaveController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/ParticleService.h"
 #include "platform/services/SoundService.h"
 
@@ -14,7 +16,32 @@ namespace Kestova {
 
 using namespace Platform;
 
-void Pickup::Awake() { triggerCollider = gameObject().GetComponent<Collider>(); }
+void Pickup::Awake()
+{
+    triggerCollider = gameObject().GetComponent<Collider>();
+    basePosition = transform().position();
+    if (visual)
+        visualBasePosition = visual->transform().position();
+}
+
+void Pickup::AnimateIdle(Transform* model)
+{
+    // The visual bobs, not the pickup: its trigger stays put, so the physics world sees no moving
+    // collider per pickup per frame. The visual's bob and spin are for the eye: while nothing
+    // looks at what is drawn (headless) they are skipped, as hundreds of pose writes a frame were
+    // a third of a headless session.
+    const RenderSystem* render = RenderSystem::Current();
+    const bool drawn = render && render->Watched();
+    const Vector3 bob(0.0f, PickupMotionController::BobOffset(), 0.0f);
+    if (visual) {
+        if (drawn)
+            visual->transform().SetPosition(visualBasePosition + bob);
+    } else {
+        transform().SetPosition(basePosition + bob);
+    }
+    if (model && drawn)
+        model->SetRotation(PickupMotionController::Rotation());
+}
 
 PickupsSave* Pickup::Save() const
 {

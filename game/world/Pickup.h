@@ -7,10 +7,12 @@
 #include "game/core/IRunStateObject.h"
 #include "game/core/ISceneSaveObject.h"
 #include "platform/core/Behaviour.h"
+#include "platform/math/MathTypes.h"
 
 namespace Platform {
 class Collider;
 class GameObject;
+class Transform;
 } // namespace Platform
 
 namespace Kestova {
@@ -43,9 +45,13 @@ protected:
     virtual void SetVisualActive(Platform::GameObject& visual, bool active, bool animated);
     void SetCollectedState(bool isCollected, bool animated);
     PickupsSave* Save() const;
+    // The idle bob of the visual (or of the pickup when it has none) and the spin of `model`.
+    void AnimateIdle(Platform::Transform* model);
 
 private:
     Platform::Collider* triggerCollider = nullptr;
+    Platform::Vector3 basePosition{0.0f};
+    Platform::Vector3 visualBasePosition{0.0f};
     bool collected = false;
     std::string levelId;
 };
