@@ -4,7 +4,8 @@
 // on each vehicle's own level: how much faster than real time it simulates, what the game's own
 // work costs on top of the physics step, how many heap allocations a frame and a fixed step make
 // once the session is warmed up (its first two runs played; the autoplayer's own look over the
-// course right after the launch left out), and the peak memory of the process.
+// course right after the launch left out), the 99th percentile of the frame's wall time, and the
+// peak memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <new>
 
 #include "app/Autoplayer.h"
@@ -150,6 +152,7 @@ struct Meter {
     double framePhysics = 0.0, framePhysicsCpu = 0.0; // s of physics step inside the frame
     double wall = 0.0, physics = 0.0, cpu = 0.0, physicsCpu = 0.0;
     double distance = 0.0; // m, at the last counted frame
+    std::vector<double> frameTimes; // s of wall time per counted frame, room made before counting
     long long frames = 0, frameAllocations = 0;
     // Fixed steps.
     Clock::time_point physicsStart;
@@ -165,6 +168,8 @@ struct Meter {
         if (counting && Launched()) {
             distance = Player()->DistanceTraveled();
             wall += Seconds(now - frameStart);
+            if (frameTimes.size() < frameTimes.capacity()) // never grows while counting
+                frameTimes.push_back(Seconds(now - frameStart));
             physics += framePhysics;
             cpu += nowCpu - frameStartCpu;
             physicsCpu += framePhysicsCpu;
@@ -285,12 +290,16 @@ struct Session {
     }
 };
 
+constexpr std::size_t MaxRunFrames = 60 * 600; // the autoplayer's run limit at 60 frames a second
+
 struct Totals {
     double simulated = 0.0, wall = 0.0, physics = 0.0, cpu = 0.0, physicsCpu = 0.0, distance = 0.0, finishes = 0.0;
     long long frames = 0, frameAllocations = 0, fixedAllocations = 0, fixedSteps = 0;
     int runs = 0;
+    std::vector<double> frameTimes;
     void Add(const Meter& m)
     {
+        frameTimes.insert(frameTimes.end(), m.frameTimes.begin(), m.frameTimes.end());
         wall += m.wall;
         physics += m.physics;
         cpu += m.cpu;
@@ -319,6 +328,12 @@ struct Totals {
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         state.counters["finish"] = finishes / n;
+        if (!frameTimes.empty()) {
+            std::vector<double> sorted = frameTimes;
+            const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(0.99 * static_cast<double>(sorted.size() - 1));
+            std::nth_element(sorted.begin(), at, sorted.end());
+            state.counters["frame_p99_us"] = 1e6 * *at;
+        }
     }
 };
 
@@ -341,6 +356,7 @@ void PlayRuns(benchmark::State& state, const Kestova::GameContent& content)
             bool reached = false;
             const auto handler = player ? player->OnFinishReached.Add([&reached](Vector3) { reached = true; }) : 0;
             session.meter = Meter{};
+            session.meter.frameTimes.reserve(MaxRunFrames);
             session.meter.counting = true;
             const bool played = session.Play(number++);
             session.meter.counting = false;
@@ -410,6 +426,7 @@ void BM_RunLevel1ToFinish(benchmark::State& state)
         auto* player = const_cast<Kestova::PlayerController*>(Player());
         bool reached = false;
         player->OnFinishReached.Add([&reached](Vector3) { reached = true; });
+        session->meter.frameTimes.reserve(MaxRunFrames);
         session->meter.counting = true;
         state.ResumeTiming();
         const bool played = session->Play(1);
