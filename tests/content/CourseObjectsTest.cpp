@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,16 @@
 #include "game/flow/LevelsDatabase.h"
 #include "game/flow/RunPhase.h"
 #include "game/player/PlayerController.h"
+#include "game/flow/LevelSceneController.h"
+#include "game/flow/StartPoint.h"
+#include "game/world/AcceleratorPlatform.h"
+#include "game/world/BoostRamp.h"
+#include "game/world/BreakablePropBehavior.h"
+#include "game/world/Chasm.h"
 #include "game/world/CoinPickup.h"
+#include "game/world/GemPickup.h"
+#include "game/world/Ring.h"
+#include "game/world/Water.h"
 #include "game/world/CourseEvents.h"
 #include "game/world/FinishWall.h"
 #include "game/world/SolidBreakableBehavior.h"
@@ -144,6 +154,52 @@ void OneTime(CourseFile::Placement& p, const char* id, int amount)
     p.oneTime = true;
     p.id = id;
     p.amount = amount;
+}
+
+// The dressed levels as the game loads them: every kind of prop whose hook the tests above drive
+// stands on the course between the start and the finish, and the chunked ones are in a chunk,
+// so a run meets them switched on.
+TEST(CourseObjects, TheDressedLevelsPutEveryKindOfPropOnTheCourse)
+{
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "level " << level + 1);
+        BootedGame game([&](GameContent& c) { c.levels.levelIndex = level; });
+        LevelSceneController* scene = game.Game().LevelScene();
+        ASSERT_TRUE(scene && scene->startPoint);
+        const float startZ = scene->startPoint->transform().position().z;
+        const float finishZ = startZ + game.Game().LevelLength();
+        std::set<const IChunkActivatable*> chunked;
+        for (const auto& chunk : scene->chunks)
+            chunked.insert(chunk.activatables.begin(), chunk.activatables.end());
+        int placed = 0;
+        const auto onCourse = [&](const auto& objects, std::size_t atLeast, const char* kind) {
+            EXPECT_GE(objects.size(), atLeast) << kind;
+            for (const auto* o : objects) {
+                const Vector3 at = o->transform().position();
+                EXPECT_TRUE(std::abs(at.x) <= 9.0f && at.z > startZ && at.z <= finishZ + 1.0f) << kind << " at " << at.x << ", " << at.z;
+                if constexpr (std::is_convertible_v<decltype(o), const IChunkActivatable*>)
+                    EXPECT_TRUE(chunked.count(o)) << kind << " at z " << at.z << " is in no chunk";
+                ++placed;
+            }
+        };
+        std::vector<CoinPickup*> repeatable;
+        for (CoinPickup* coin : FindObjectsOfType<CoinPickup>())
+            if (!coin->IsOneTime())
+                repeatable.push_back(coin);
+        onCourse(repeatable, 200, "repeatable coin");
+        onCourse(FindObjectsOfType<GemPickup>(), 3, "gem");
+        onCourse(FindObjectsOfType<Ring>(), 4, "ring");
+        onCourse(FindObjectsOfType<BoostRamp>(), 3, "boost ramp");
+        onCourse(FindObjectsOfType<AcceleratorPlatform>(), 2, "accelerator platform");
+        onCourse(FindObjectsOfType<Water>(), 1, "pond");
+        onCourse(FindObjectsOfType<Chasm>(), 1, "chasm");
+        onCourse(FindObjectsOfType<BreakablePropBehavior>(), 24, "crate or fence");
+        onCourse(FindObjectsOfType<SolidBreakableBehavior>(), 3, "plank wall");
+        const std::vector<FinishWall*> finish = FindObjectsOfType<FinishWall>();
+        ASSERT_EQ(finish.size(), 1u);
+        EXPECT_NEAR(finish.front()->transform().position().z, finishZ, 0.5f) << "the wall stands at the finish point";
+        EXPECT_GT(placed, 250);
+    }
 }
 
 TEST(CourseObjects, RepeatableCoinsArePaidWithTheRewardAndComeBackAfterTheReset)
