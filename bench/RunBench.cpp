@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "content/CourseFile.h"
 #include "content/GameContent.h"
 #include "content/prefabs/PrefabRegistry.h"
+#include "game/boosters/Booster.h"
+#include "game/boosters/BoosterController.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsDatabase.h"
 #include "game/flow/GameController.h"
@@ -339,12 +342,14 @@ struct Totals {
 
 // One session; its first runs warm it up (lists that alternate between runs meet their size
 // twice), then each iteration is one measured run.
-void PlayRuns(benchmark::State& state, const Kestova::GameContent& content)
+void PlayRuns(benchmark::State& state, const Kestova::GameContent& content, const std::function<void(Session&)>& prepare = {})
 {
     constexpr int WarmUpRuns = 2;
     Totals totals;
     {
         Session session(content);
+        if (prepare)
+            prepare(session);
         for (int i = 1; i <= WarmUpRuns; ++i)
             if (!session.error.empty() || !session.Play(i)) {
                 state.SkipWithError(session.error.c_str());
@@ -408,6 +413,35 @@ void BM_RunLevel1(benchmark::State& state)
     PlayRuns(state, *content);
 }
 BENCHMARK(BM_RunLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Level 1 with boosters working through the run: iron skin from the launch and a coin fever every
+// four seconds, so fever coins are in flight for much of it (their pool is warmed by the first
+// runs). No turbo: it carries the fresh car over the finish, and the next level's load is not a
+// frame under way.
+void BM_RunLevel1WithBoosters(benchmark::State& state)
+{
+    auto content = Content();
+    PlayRuns(state, *content, [](Session& session) {
+        auto launchedFrames = std::make_shared<int>(0);
+        session.driver->AddFrameObserver([launchedFrames] {
+            auto* player = const_cast<Kestova::PlayerController*>(Player());
+            if (!player || !Launched()) {
+                *launchedFrames = 0;
+                return;
+            }
+            const int frame = (*launchedFrames)++;
+            auto activate = [player](const char* id) {
+                if (Kestova::Booster* booster = Kestova::BoosterController::GetBoosterById(id))
+                    Kestova::BoosterController::Activate(*booster, *player);
+            };
+            if (frame == 0)
+                activate("iron_skin");
+            if (frame % 240 == 0)
+                activate("coin_fever");
+        });
+    });
+}
+BENCHMARK(BM_RunLevel1WithBoosters)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Level 1 with a run that crosses the finish. Completing the level moves a session on to the
 // next one, so every run here is the first of a fresh session (allocations of a cold session).
