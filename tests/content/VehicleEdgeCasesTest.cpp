@@ -71,7 +71,11 @@ struct Course {
         player.OnCrashed.Add([this] { ++crashed; });
         player.OnSplashed.Add([this](Vector3) { ++splashed; });
     }
-    ~Course() { CourseEvents::OnEvent().Remove(token); }
+    ~Course()
+    {
+        game.reset(); // before the counters its handlers write to
+        CourseEvents::OnEvent().Remove(token);
+    }
 
     PlayerController& Player() const { return game->Player(); }
 
