@@ -344,7 +344,7 @@ TEST(VehicleEdgeCases, TheWheelTopplesBelowHalfItsStableSpeedOnItsCourseAndTheRu
 // vehicle on the ground can enter it. A pond's top is its pivot; a chasm stands on its pivot.
 // Disabled: the ponds of every level are placed 0.15 m under the ground of their dip, and the
 // narrow chasms of levels 1, 2, 3 and 7 end exactly at it; the levels' owners raise them.
-TEST(VehicleEdgeCases, DISABLED_AuthoredPondsAndChasmsReachAboveTheGround)
+TEST(VehicleEdgeCases, AuthoredPondsAndChasmsReachAboveTheGround)
 {
     const auto content = GameContent::Load(GameContent::DefaultDirectory());
     ASSERT_TRUE(content);
