@@ -224,7 +224,12 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
         }
     }
     double gameClock = 0.0;
-    EventLog events([&gameClock] { return gameClock; });
+    // The running engine's clock: a line raised inside a frame (a write the save worker finished
+    // before the save controller's update) then reads that frame's time, as one reported after it.
+    EventLog events([&gameClock] {
+        const Engine* running = Engine::Current();
+        return running ? running->unscaledTime : gameClock;
+    });
     if (!OpenEventLog(options, events))
         return 2;
     std::unique_ptr<GameContent> content = StartSession(options);

@@ -305,7 +305,12 @@ int RunHeadless(const RunOptions& options)
         }
     }
     double gameClock = 0.0;
-    EventLog events([&gameClock] { return gameClock; });
+    // The running engine's clock: a line raised inside a frame (a write the save worker finished
+    // before the save controller's update) then reads that frame's time, as one reported after it.
+    EventLog events([&gameClock] {
+        const Engine* running = Engine::Current();
+        return running ? running->unscaledTime : gameClock;
+    });
     if (!OpenEventLog(options, events))
         return 2;
 
