@@ -208,6 +208,14 @@ void EventLog::OnRewardCredited(const RunRewardCredit& credit)
           {{"run", credit.attempt}, {"amount", credit.amount}, {"doubled", credit.doubled}, {"carried_over", credit.carriedOver}});
 }
 
+void EventLog::OnLateCoins(int attempt, int coins, int reward)
+{
+    if (reward > 0)
+        Write("late_coins", {{"run", attempt}, {"coins", coins}, {"into", "reward"}, {"reward", reward}});
+    else
+        Write("late_coins", {{"run", attempt}, {"coins", coins}, {"into", "wallet"}});
+}
+
 void EventLog::OnCurrencyChanged(Currency& currency, std::int32_t difference)
 {
     Write("currency_changed",

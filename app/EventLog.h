@@ -73,6 +73,7 @@ private:
     void OnRunEnded(const RunOutcome& outcome) override;
     void OnRunRestarted(int attempt) override;
     void OnRewardCredited(const RunRewardCredit& credit) override;
+    void OnLateCoins(int attempt, int coins, int reward) override;
     void OnCurrencyChanged(Currency& currency, std::int32_t difference);
     void OnFileWritten(const std::string& fileName);
     void OnPurchased(const UpgradePurchase& purchase);

@@ -885,6 +885,7 @@ void GameController::OnNextLevelOverlayShown()
     // scene goes, in the same write.
     if (const int late = RunCoinsController::Amount() - coinsInReward; late > 0) {
         coinsInReward += late;
+        Notify([this, late](IRunCycleObserver& o) { o.OnLateCoins(attempt, late, 0); });
         CurrencyController::Add(CurrencyType::Coins, late, "");
     }
     SaveController::Save(false, true);
@@ -908,6 +909,8 @@ void GameController::AddLateCoins()
         return;
     coinsInReward = RunCoinsController::Amount();
     reward.AddCoins(attempt, late);
+    const int amount = reward.PendingAmount();
+    Notify([this, late, amount](IRunCycleObserver& o) { o.OnLateCoins(attempt, late, amount); });
 }
 
 // ---- helpers ----

@@ -25,6 +25,10 @@ public:
     virtual void OnRunEnded(const RunOutcome& /*outcome*/) {}
     virtual void OnRunRestarted(int /*attempt*/) {}   // restart from the game page or a result
     virtual void OnRewardCredited(const RunRewardCredit& /*credit*/) {}
+    // Coins taken after the run's reward was decided (the car rolls on past the finish, fever
+    // coins land late): joined to the pending reward (`reward` is its new amount), or, under the
+    // next level's overlay, paid to the wallet at once (`reward` 0).
+    virtual void OnLateCoins(int /*attempt*/, int /*coins*/, int /*reward*/) {}
     virtual void OnRunPrepared() {}                   // the next attempt waits on the start screen
 };
 

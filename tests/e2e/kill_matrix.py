@@ -80,6 +80,18 @@ def check_session(events, start_balance, carried=()):
         kind = e.get("event")
         if kind == "run_finished" or kind == "level_completed":
             unpaid.append(e["reward"])
+        elif kind == "late_coins":
+            # Coins taken after the reward was decided: the pending reward grows by them (doubled
+            # or not, it is paid as its new amount), or they reach the wallet at once.
+            if e["into"] == "reward":
+                before = e["reward"] - e["coins"]
+                match = next((r for r in unpaid if before in (r, 2 * r)), None)
+                if match is None:
+                    problems.append("late coins joined no unpaid reward of %d (unpaid: %s)" % (before, unpaid))
+                else:
+                    unpaid[unpaid.index(match)] = e["reward"]
+            else:
+                unpaid.append(e["coins"])
         elif kind == "currency_changed" and e.get("currency") == "Coins":
             if e["amount"] != balance + e["difference"]:
                 problems.append("balance %d + %d is not %d" % (balance, e["difference"], e["amount"]))
