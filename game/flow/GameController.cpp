@@ -15,6 +15,7 @@
 
 #include "economy/CurrencyController.h"
 #include "game/boosters/BoosterController.h"
+#include "game/core/ProgressionMultipliers.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Character.h"
 #include "game/flow/GameData.h"
@@ -132,6 +133,9 @@ GameController* GameController::Instance()
 void GameController::Awake()
 {
     instance = this;
+    // The launchers and vehicles sit below the flow and read its multipliers through game/core.
+    // The source is static and reads process-wide state, so it stays registered.
+    ProgressionMultipliers::SetSource(&ProgressionController::Multipliers());
     heldDatabase = levelsDatabase;
     if (!levelsDatabase)
         Debug::LogError(MissingDatabaseError);

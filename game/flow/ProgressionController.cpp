@@ -38,6 +38,16 @@ float ProgressionController::VehicleEfficiencyMultiplier()
     return WithModifier(upgrade ? upgrade->EfficiencyMultiplier() : 1.0f, UpgradeType::VehicleEfficiency);
 }
 
+const IProgressionMultipliers& ProgressionController::Multipliers()
+{
+    struct Source final : IProgressionMultipliers {
+        float LauncherPowerMultiplier() const override { return ProgressionController::LauncherPowerMultiplier(); }
+        float VehicleEfficiencyMultiplier() const override { return ProgressionController::VehicleEfficiencyMultiplier(); }
+    };
+    static const Source source;
+    return source;
+}
+
 float ProgressionController::IncomeMultiplier()
 {
     auto* upgrade =

@@ -1,6 +1,8 @@
 #pragma once
 // The three multipliers that upgrades and active pre-run modifiers produce, read fresh on every
 // call.
+#include "game/core/IProgressionMultipliers.h"
+
 namespace Kestova {
 
 struct Level;
@@ -12,6 +14,8 @@ public:
     static float LauncherPowerMultiplier();
     static float VehicleEfficiencyMultiplier();
     static float IncomeMultiplier();
+    // The first two as the launchers and vehicles read them (game/core/ProgressionMultipliers.h).
+    static const IProgressionMultipliers& Multipliers();
 };
 
 } // namespace Kestova

@@ -7,7 +7,7 @@
 
 #include "economy/upgrades/LauncherPowerUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
-#include "game/flow/ProgressionController.h"
+#include "game/core/ProgressionMultipliers.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 
@@ -84,7 +84,7 @@ Platform::Vector3 Launcher::ComputeVelocity(Platform::Vector3 forward, Platform:
         return {0.0f, 0.0f, 0.0f};
     const float power = std::isfinite(power01) ? Platform::Mathf::Clamp01(power01) : 0.0f;
     const float speed = minForce + (maxForce - minForce) * power;
-    return (direction / length) * speed * ProgressionController::LauncherPowerMultiplier();
+    return (direction / length) * speed * ProgressionMultipliers::LauncherPower();
 }
 
 void Launcher::ApplyUpgradeVisual()

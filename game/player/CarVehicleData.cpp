@@ -4,7 +4,7 @@
 
 #include "economy/upgrades/CarUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
-#include "game/flow/ProgressionController.h"
+#include "game/core/ProgressionMultipliers.h"
 #include "game/player/CarMovementBehavior.h"
 
 namespace Kestova {
@@ -22,7 +22,7 @@ std::unique_ptr<MovementBehavior> CarVehicleData::CreateBehavior() const
         }
     }
     // A multiplier of 0 (or a broken one) would make the resistances infinite: it counts as 1.
-    float m = ProgressionController::VehicleEfficiencyMultiplier();
+    float m = ProgressionMultipliers::VehicleEfficiency();
     if (!(m > 0.0f) || !std::isfinite(m)) m = 1.0f;
     return std::make_unique<CarMovementBehavior>(settings, stageGrip, stageResistance / m, stageDrag / m, surfaceDatabase, surfaces);
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "game/flow/ProgressionController.h"
+#include "game/core/ProgressionMultipliers.h"
 
 namespace Kestova {
 
 float SafeVehicleEfficiencyMultiplier()
 {
-    const float m = ProgressionController::VehicleEfficiencyMultiplier();
+    const float m = ProgressionMultipliers::VehicleEfficiency();
     return m > 0.0f && std::isfinite(m) ? m : 1.0f;
 }
 

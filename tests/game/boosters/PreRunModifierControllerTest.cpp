@@ -8,7 +8,6 @@
 #include "economy/EconomyFixture.h"
 #include "game/boosters/PreRunModifierController.h"
 #include "game/boosters/PreRunModifierDatabase.h"
-#include "game/flow/ProgressionController.h"
 #include "persistence/PreRunModifiersSave.h"
 #include "persistence/SaveController.h"
 #include "platform/io/UnixClock.h"
@@ -73,8 +72,8 @@ TEST_F(PreRunModifiers, AnActivatedModifierRaisesItsMultiplierForItsDurationAndE
     PreRunModifierController::Activate(UpgradeType::LauncherPower);
     ASSERT_EQ(Stored().entries.size(), 1u);
     EXPECT_EQ(Stored().entries[0].ExpiresAt, T0 + 600.0);
-    EXPECT_FLOAT_EQ(ProgressionController::LauncherPowerMultiplier(), 1.25f) << "no upgrade registered: 1 + 0.25";
-    EXPECT_FLOAT_EQ(ProgressionController::IncomeMultiplier(), 1.0f) << "another line is untouched";
+    EXPECT_FLOAT_EQ(PreRunModifierController::GetBonusPercent(UpgradeType::LauncherPower), 25.0f);
+    EXPECT_EQ(PreRunModifierController::GetBonusPercent(UpgradeType::IncomeMultiplier), 0.0f) << "another line is untouched";
 
     now = T0 + 599.75;
     EXPECT_FLOAT_EQ(Remaining(), 0.25f);
@@ -84,7 +83,7 @@ TEST_F(PreRunModifiers, AnActivatedModifierRaisesItsMultiplierForItsDurationAndE
     now = T0 + 600.0;
     EXPECT_EQ(Remaining(), 0.0f);
     EXPECT_FALSE(PreRunModifierController::IsActive(UpgradeType::LauncherPower));
-    EXPECT_FLOAT_EQ(ProgressionController::LauncherPowerMultiplier(), 1.0f);
+    EXPECT_EQ(PreRunModifierController::GetBonusPercent(UpgradeType::LauncherPower), 0.0f);
     EXPECT_TRUE(Stored().entries.empty()) << "the entry leaves the save the first time it is read after its end";
     EXPECT_EQ(expired, std::vector<UpgradeType>{UpgradeType::LauncherPower}) << "expired once, not at every read";
 }
@@ -152,7 +151,6 @@ TEST_F(PreRunModifiers, StoredExpiriesAreTrustedOnlyAsFarAsTheyMakeSense)
         }
     }
     EXPECT_EQ(PreRunModifierController::GetBonusPercent(UpgradeType::VehicleEfficiency), 0.0f) << "no asset, no bonus";
-    EXPECT_FLOAT_EQ(ProgressionController::VehicleEfficiencyMultiplier(), 1.0f);
 }
 
 TEST_F(PreRunModifiers, MissingControllerOrAssetIsReportedAndChangesNothing)

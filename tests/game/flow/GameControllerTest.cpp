@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "economy/upgrades/LauncherPowerUpgrade.h"
+#include "economy/upgrades/VehicleEfficiencyUpgrade.h"
+#include "game/boosters/PreRunModifierController.h"
+#include "game/boosters/PreRunModifierDatabase.h"
+#include "game/player/CarMovementBehavior.h"
+#include "game/player/CarVehicleData.h"
 #include "startup/overlay/IOverlayPanel.h"
 #include "game/flow/LevelSelectionController.h"
 #include "game/flow/ProgressionController.h"
@@ -224,6 +230,48 @@ TEST_F(GameControllerTest, RewardRoundsTheSinglePrecisionProductHalvesToEven)
         EXPECT_EQ(GameController::ComputeRunReward(c.distance), c.expected);
     }
     Kestova::RunCoinsController::ResetRun();
+}
+
+// The launchers and vehicles sit below the flow and see the progression only through the source
+// the game controller registers: the level's upgrades, with an active modifier's percentage added.
+TEST_F(GameControllerTest, TheLevelsUpgradesAndAModifierReachTheLaunchAndTheVehicles)
+{
+    MakeContent();
+    auto power = std::make_shared<Kestova::Upgrades::LauncherPowerUpgrade>();
+    power->upgradeType = Kestova::UpgradeType::LauncherPower;
+    power->upgradeId = "power_test";
+    power->upgrades.resize(2);
+    power->upgrades[1].bonusPercent = 70.0f;
+    auto efficiency = std::make_shared<Kestova::Upgrades::VehicleEfficiencyUpgrade>();
+    efficiency->upgradeType = Kestova::UpgradeType::VehicleEfficiency;
+    efficiency->upgradeId = "efficiency_test";
+    efficiency->upgrades.resize(2);
+    efficiency->upgrades[1].bonusPercent = 100.0f;
+    database->levels[0]->character->launcherPowerUpgrade = power;
+    database->levels[0]->character->vehicleEfficiencyUpgrade = efficiency;
+    Boot(false);
+    power->SetUpgradeLevel(1);
+    efficiency->SetUpgradeLevel(1);
+
+    auto modifiers = std::make_shared<Kestova::PreRunModifierDatabase>();
+    modifiers->modifiers.push_back(std::make_shared<Kestova::PreRunModifierData>());
+    modifiers->modifiers[0]->modifierType = Kestova::UpgradeType::LauncherPower; // +25 %
+    Kestova::PreRunModifierController modifier(modifiers);
+    Kestova::PreRunModifierController::Activate(Kestova::UpgradeType::LauncherPower);
+
+    TapToStart();
+    Frames(1);
+    Game()->Launch(1.0f, 1.0f, 0.0f);
+    ASSERT_EQ(State(), CharacterState::Launched);
+    const float full = Game()->Launcher()->maxForce;
+    EXPECT_NEAR(glm::length(Player()->GetRigidbody()->velocity()), full * 1.95f, 1e-3f) << "1 + 0.7 + 0.25";
+
+    Kestova::CarVehicleData car;
+    car.rollingResistance = 0.4f;
+    auto behaviour = car.CreateBehavior();
+    auto* carBehaviour = dynamic_cast<Kestova::CarMovementBehavior*>(behaviour.get());
+    ASSERT_NE(carBehaviour, nullptr);
+    EXPECT_FLOAT_EQ(carBehaviour->RollingResistance(), 0.2f) << "divided by 1 + 1";
 }
 
 TEST_F(GameControllerTest, FinishThenCrashLeadsOnlyToLevelCompleteAndTheNextLevel)

@@ -6,6 +6,7 @@
 #include "LaunchFixture.h"
 #include "game/launch/TimingLauncher.h"
 #include "platform/math/QuaternionMath.h"
+#include "support/FixedProgression.h"
 
 using namespace Platform;
 using namespace Kestova;
@@ -90,9 +91,10 @@ TEST_F(LauncherTest, TheTimingLauncherShootsAtItsFixedAngleAboveTheWorldHorizont
     }
 }
 
-TEST_F(LauncherTest, TheLauncherPowerUpgradeScalesBothLaunchers)
+TEST_F(LauncherTest, TheProgressionsLauncherPowerScalesBothLaunchers)
 {
-    RegisterPower({0.0f, 70.0f}, 1);
+    // 1.7 as a 70 % launcher power upgrade gives it; the flow's tests cover that part.
+    Kestova::Testing::FixedProgression progression(1.7f, 1.0f);
     SlingshotLauncher* sling = MakeSlingshot(false);
     sling->SetAim(1.0f, 1.0f, 0.0f);
     EXPECT_NEAR(glm::length(sling->GetLaunchVelocity()), 34.0f, 1e-4f);

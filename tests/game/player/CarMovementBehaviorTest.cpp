@@ -2,10 +2,10 @@
 
 #include "economy/upgrades/CarUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
-#include "economy/upgrades/VehicleEfficiencyUpgrade.h"
 #include "game/player/VisualOnlyVehicleData.h"
 #include "game/world/SurfaceDatabase.h"
 #include "platform/math/QuaternionMath.h"
+#include "support/FixedProgression.h"
 #include "tests/game/player/CarFixture.h"
 
 using namespace CarTest;
@@ -416,17 +416,16 @@ TEST_F(CarVehicleDataTest, CreateBehaviorTakesTheCarStageOrDividesByEfficiency)
     car->rollingResistance = 0.4f;
     car->drag = 0.004f;
 
-    auto efficiency = std::make_shared<Kestova::Upgrades::VehicleEfficiencyUpgrade>();
-    efficiency->upgradeType = Kestova::UpgradeType::VehicleEfficiency;
-    efficiency->upgrades.resize(1);
-    efficiency->upgrades[0].bonusPercent = 100.0f;
-    Kestova::Upgrades::UpgradesController::LoadUpgrades({efficiency});
-    auto plain = car->CreateBehavior();
-    auto* plainCar = dynamic_cast<CarMovementBehavior*>(plain.get());
-    ASSERT_NE(plainCar, nullptr);
-    EXPECT_FLOAT_EQ(plainCar->Grip(), 0.7f);
-    EXPECT_FLOAT_EQ(plainCar->RollingResistance(), 0.2f);
-    EXPECT_FLOAT_EQ(plainCar->Drag(), 0.002f);
+    {
+        // A vehicle-efficiency multiplier of 2, as a 100 % efficiency upgrade gives it.
+        Kestova::Testing::FixedProgression progression(1.0f, 2.0f);
+        auto plain = car->CreateBehavior();
+        auto* plainCar = dynamic_cast<CarMovementBehavior*>(plain.get());
+        ASSERT_NE(plainCar, nullptr);
+        EXPECT_FLOAT_EQ(plainCar->Grip(), 0.7f);
+        EXPECT_FLOAT_EQ(plainCar->RollingResistance(), 0.2f);
+        EXPECT_FLOAT_EQ(plainCar->Drag(), 0.002f);
+    }
 
     auto carUpgrade = std::make_shared<Kestova::Upgrades::CarUpgrade>();
     carUpgrade->upgradeType = Kestova::UpgradeType::VehicleEfficiency;
