@@ -63,6 +63,8 @@ const FloatSetting kCarSettings[] = {
     {"airYawDamping", &CarSettings::airYawDamping, 0.0f, 1000.0f},
     {"airMaxSpinRate", &CarSettings::airMaxSpinRate, 0.0f, 1000.0f},
     {"airVelocityAlign", &CarSettings::airVelocityAlign, 0.0f, 1000.0f},
+    {"lowSpeedBrake", &CarSettings::lowSpeedBrake, 0.0f, 1000.0f},
+    {"lowSpeedBrakeSpeed", &CarSettings::lowSpeedBrakeSpeed, 0.0f, 1000.0f},
     {"airClearance", &CarSettings::airClearance, 0.0f, 100.0f},
     {"flippedFailTime", &CarSettings::flippedFailTime, 0.0f, 1000.0f},
 };

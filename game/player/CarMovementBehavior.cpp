@@ -241,6 +241,14 @@ CarMovementBehavior::SteeringLimits CarMovementBehavior::GetSteeringLimits(float
     return limits;
 }
 
+float CarMovementBehavior::LowSpeedBrakeShare(float speed) const
+{
+    const float full = settings.lowSpeedBrakeSpeed;
+    if (!(settings.lowSpeedBrake > 0.0f)) return 0.0f;
+    if (!(full > 0.0f)) return 0.0f;
+    return Platform::Mathf::Clamp01((2.0f * full - speed) / full);
+}
+
 float CarMovementBehavior::TargetSteerAngle(float stickX, const SteeringLimits& limits) const
 {
     const float stick = Platform::Mathf::Clamp(stickX, -1.0f, 1.0f);
@@ -309,9 +317,11 @@ void CarMovementBehavior::TickMovement(IVehicleHost& player)
     meanGripMultiplier = gripSum / static_cast<float>(n);
     const float meanResistance = resistanceSum / static_cast<float>(n);
 
-    // Rolling resistance and air drag, never more than stops the car within the step.
+    // Rolling resistance, the low-speed brake and air drag, never more than stops the car within
+    // the step.
     if (s > 0.01f) {
-        float deceleration = static_cast<float>(grounded) / static_cast<float>(n) * (meanResistance * rollingResistance) + drag * s * s;
+        const float contact = static_cast<float>(grounded) / static_cast<float>(n);
+        float deceleration = contact * (meanResistance * rollingResistance + settings.lowSpeedBrake * LowSpeedBrakeShare(s)) + drag * s * s;
         deceleration = std::min(deceleration, s / dt);
         body->AddForce(-v / s * deceleration, Platform::ForceMode::Acceleration);
     }

@@ -57,6 +57,8 @@ public:
     // Steering bounds for a forward speed, with the current mean grip multiplier (or `meanGrip`).
     SteeringLimits GetSteeringLimits(float forwardSpeed) const;
     SteeringLimits GetSteeringLimits(float forwardSpeed, float meanGripMultiplier) const;
+    // Share of `lowSpeedBrake` that acts at speed s: 1 up to `lowSpeedBrakeSpeed`, 0 from twice it.
+    float LowSpeedBrakeShare(float speed) const;
     // The steering target for a stick x (before the course limit).
     float TargetSteerAngle(float stickX, const SteeringLimits& limits) const;
 

@@ -35,6 +35,11 @@ struct CarSettings {
     float airMaxSpinRate = 3.0f;       // rad/s beyond which the input cannot spin further
     float airVelocityAlign = 0.0f;     // 1/s; in the air the flat velocity turns towards the heading
                                        // at this rate, so a yawed car lands rolling, not scrubbing
+    float lowSpeedBrake = 0.0f;        // m/s^2 at full ground contact below lowSpeedBrakeSpeed; 0 = off.
+                                       // A car coming to rest stops within seconds instead of
+                                       // crawling where a slope balances its rolling resistance
+    float lowSpeedBrakeSpeed = 2.5f;   // m/s; the brake is whole up to this speed and fades out to
+                                       // nothing at twice it
     float airClearance = 1.4f;         // m; air control only with no ground this close below
     float flippedFailTime = 3.0f;      // s on the roof (or side) before the run ends
 };

@@ -119,6 +119,21 @@ TEST(CarTuning, TopStagesLandStraightLaunchesOnTheirWheels)
             }
 }
 
+// Where a slope gives back about what a stage's resistance takes, a car that arrives slowly
+// comes to rest within seconds instead of crawling on (these launches crawled for 10 to 20 s).
+TEST(CarTuning, NoLaunchCrawlsWhereASlopeBalancesTheResistance)
+{
+    for (int level : {0, 1})
+        for (int stage : {5, 6, 7, 8})
+            for (float side : {-0.1f, 0.0f, 0.1f}) {
+                SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", stages " << stage << ", side " << side);
+                const Outcome o = Play({level, stage, stage, 0.8f, side});
+                EXPECT_TRUE(o.ended || o.passedFinish);
+                EXPECT_LT(o.longestCrawl, 5.0f);
+                EXPECT_LT(o.seconds, 45.0f);
+            }
+}
+
 // Completing level 1 leads somewhere harder: a car that passes the first finish falls short of
 // the second, which the top stages still reach.
 TEST(CarTuning, TheSecondCourseAsksForTheLaterStages)

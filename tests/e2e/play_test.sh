@@ -57,7 +57,7 @@ EOF
 }
 
 tap_to_start="press UI/Start Screen/Safe Area/Tap To Start"
-aim="drag 540 960 540 810 0.3" # 150 px down from the aim area
+aim="drag 540 960 540 780 0.3" # 180 px down from the aim area
 full_aim="drag 540 960 540 660 0.3" # a full pull
 run_result=$'wait-page Run Result\nwait 2'
 continue_run=$'press UI/Run Result/Panel/Buttons/Continue Button\nwait-page Start Screen\nwait 2'
