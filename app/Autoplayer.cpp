@@ -21,14 +21,17 @@
 #include "game/player/PlayerController.h"
 #include "game/world/AcceleratorPlatform.h"
 #include "game/world/BoostRamp.h"
+#include "game/world/Chasm.h"
 #include "game/world/CoinPickup.h"
 #include "game/world/Ring.h"
 #include "game/world/SolidBreakableBehavior.h"
+#include "game/world/Water.h"
 #include "platform/core/Find.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/TestAdvertisingProvider.h"
 #include "platform/ui/Button.h"
@@ -330,6 +333,24 @@ bool Autoplayer::Steer()
     std::vector<Vector3> walls;
     for (const auto* wall : FindObjectsOfType<SolidBreakableBehavior>())
         walls.push_back(wall->transform().position());
+    // And the ponds, and the chasms of a vehicle that cannot fly over them, by their extent.
+    struct Hazard {
+        Vector3 at;
+        float halfWidth, halfLength;
+    };
+    std::vector<Hazard> hazards;
+    auto addHazard = [&](const Behaviour& hazard) {
+        if (const Collider* volume = hazard.gameObject().GetComponent<Collider>()) {
+            const Bounds box = volume->bounds();
+            if (box.extents.x <= settings.maxHazardHalfWidth)
+                hazards.push_back({box.center, box.extents.x, box.extents.z});
+        }
+    };
+    for (const auto* water : FindObjectsOfType<Water>())
+        addHazard(*water);
+    if (!player->CanFly())
+        for (const auto* chasm : FindObjectsOfType<Chasm>())
+            addHazard(*chasm);
     for (const auto* ring : FindObjectsOfType<Ring>())
         targets.push_back({ring->transform().position(), true});
     for (const auto* coin : FindObjectsOfType<CoinPickup>())
@@ -409,11 +430,22 @@ bool Autoplayer::Steer()
             aim = side > 0.0f ? side - settings.wallClearance : side + settings.wallClearance;
             aiming = true;
         }
+        bool avoiding = false;
+        for (const Hazard& hazard : hazards) {
+            const float ahead = glm::dot(hazard.at - here, forward);
+            const float side = glm::dot(hazard.at - startPoint->position(), right);
+            const float clearance = hazard.halfWidth + settings.hazardMargin;
+            if (ahead < -hazard.halfLength || ahead > settings.wallLookAhead + hazard.halfLength || std::abs(side - aim) >= clearance)
+                continue;
+            aim = side > 0.0f ? side - clearance : side + clearance;
+            aiming = true;
+            avoiding = true;
+        }
         const float off = lateral + drift * settings.steerLookAhead - aim;
         const float dead = aiming ? settings.targetDeadMetres : settings.steerDeadMetres;
         const float beyond = std::max(std::abs(off) - dead, 0.0f);
         const float span = std::max(settings.steerFullMetres - dead, 0.1f);
-        const float most = aiming ? settings.targetMaxStick : 1.0f;
+        const float most = aiming && !avoiding ? settings.targetMaxStick : 1.0f; // a pond is worth the whole stick
         const float want = off > 0.0f ? -std::min(beyond / span, most) : std::min(beyond / span, most);
         float radius = FallbackStickRadius;
         if (stick && stick->background && stick->background->gameObject().activeInHierarchy())

@@ -35,6 +35,8 @@ struct AutoplayerSettings {
     float targetMaxStick = 0.5f;       // share of the stick used to steer for a target
     float wallLookAhead = 35.0f;       // m ahead a plank wall is steered around
     float wallClearance = 4.5f;        // m from its middle to pass it
+    float hazardMargin = 3.0f;         // m kept from the edge of a pond (and of a chasm, for what cannot fly)
+    float maxHazardHalfWidth = 10.0f;  // m: a wider hazard spans the course, nothing to steer round
     double startScreenLimit = 60.0;    // s of game time for each phase
     double progressionWatch = 1.5;     // s the progression road is watched before going back
     double launchLimit = 10.0;
