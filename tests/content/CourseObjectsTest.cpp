@@ -177,8 +177,9 @@ TEST(CourseObjects, TheDressedLevelsPutEveryKindOfPropOnTheCourse)
             for (const auto* o : objects) {
                 const Vector3 at = o->transform().position();
                 EXPECT_TRUE(std::abs(at.x) <= 9.0f && at.z > startZ && at.z <= finishZ + 1.0f) << kind << " at " << at.x << ", " << at.z;
-                if constexpr (std::is_convertible_v<decltype(o), const IChunkActivatable*>)
+                if constexpr (std::is_convertible_v<decltype(o), const IChunkActivatable*>) {
                     EXPECT_TRUE(chunked.count(o)) << kind << " at z " << at.z << " is in no chunk";
+                }
                 ++placed;
             }
         };
