@@ -205,10 +205,18 @@ def test_protocol(server, label):
 def test_log_has_no_secrets(server, secrets, label):
     text = open(server.log, encoding="utf-8", errors="replace").read()
     check(text.count("\n") > 5, f"{label}: the access log has lines")
+    # A server killed with SIGKILL may leave the line it was writing cut short; a few such are
+    # expected (one per kill), the rest must be whole entries.
+    cut = 0
     for line in text.splitlines():
-        entry = json.loads(line)
+        try:
+            entry = json.loads(line)
+        except json.JSONDecodeError:
+            cut += 1
+            continue
         if not check({"time", "method", "status", "route"} <= entry.keys(), f"{label}: log line fields: {line}"):
             break
+    check(cut <= 3, f"{label}: {cut} access log lines are not whole entries")
     for secret in secrets:
         check(secret not in text, f"{label}: the secret {secret!r} is in the access log")
         check(player_of(secret) not in text, f"{label}: a full player hash is in the access log")
