@@ -180,7 +180,8 @@ struct Meter {
             ++frames;
         }
         framePhysics = framePhysicsCpu = 0.0;
-        tracing = counting && traceRequested && Launched();
+        // Traced from the frame after the autoplayer's look, as counted.
+        tracing = counting && traceRequested && Launched() && frames >= LookFrames;
         frameStartCpu = nowCpu; // the thread's clock is a system call: read once a frame
         frameStart = Clock::now();
         frameStartAllocations = allocations.load();
