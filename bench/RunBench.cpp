@@ -165,7 +165,12 @@ struct Meter {
         const auto now = Clock::now();
         const double nowCpu = ThreadSeconds();
         const long long a = allocations.load();
-        if (counting && Launched()) {
+        const bool counted = counting && Launched();
+        // Only the stacks of counted frames are kept: the last frame of a run (the flag, the
+        // record wall, the save) is not under way.
+        if (!counted || frames < LookFrames)
+            traced = std::min(traced.load(), frameStartTraced);
+        if (counted) {
             distance = Player()->DistanceTraveled();
             wall += Seconds(now - frameStart);
             if (frameTimes.size() < frameTimes.capacity()) // never grows while counting
@@ -185,7 +190,9 @@ struct Meter {
         frameStartCpu = nowCpu; // the thread's clock is a system call: read once a frame
         frameStart = Clock::now();
         frameStartAllocations = allocations.load();
+        frameStartTraced = traced.load();
     }
+    int frameStartTraced = 0;
     bool traceRequested = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
 };
 
