@@ -107,9 +107,16 @@ void Engine::Dispatch(int list, F&& call)
 {
     auto& items = phaseLists[list].items;
     const std::size_t n = items.size(); // behaviours that join during the pass wait for the next one
-    for (std::size_t i = 0; i < n; ++i)
+    // A long list (a course's coins) is scattered over the heap: the call to one behaviour would
+    // wait for its object to reach the cache, so a few ahead are asked for while it runs.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n)
+            if (const Behaviour* next = items[i + Ahead])
+                __builtin_prefetch(next);
         if (Behaviour* b = items[i])
             Guarded("a behaviour callback", [&] { call(*b); });
+    }
     Compact(list);
 }
 
