@@ -152,14 +152,13 @@ struct Meter {
     Clock::time_point frameStart = Clock::now();
     double frameStartCpu = ThreadSeconds();
     long long frameStartAllocations = 0;
-    double framePhysics = 0.0, framePhysicsCpu = 0.0; // s of physics step inside the frame
+    double framePhysics = 0.0; // s of physics step inside the frame, on the wall clock
     double wall = 0.0, physics = 0.0, cpu = 0.0, physicsCpu = 0.0;
     double distance = 0.0; // m, at the last counted frame
     std::vector<double> frameTimes; // s of wall time per counted frame, room made before counting
     long long frames = 0, frameAllocations = 0;
     // Fixed steps.
     Clock::time_point physicsStart;
-    double physicsStartCpu = 0.0;
     long long stepStartAllocations = 0;
     long long fixedAllocations = 0, fixedSteps = 0;
 
@@ -168,26 +167,38 @@ struct Meter {
         const auto now = Clock::now();
         const double nowCpu = ThreadSeconds();
         const long long a = allocations.load();
-        if (counting && Launched()) {
+        const bool counted = counting && Launched();
+        // Only the stacks of counted frames are kept: the last frame of a run (the flag, the
+        // record wall, the save) is not under way.
+        if (!counted || frames < LookFrames)
+            traced = std::min(traced.load(), frameStartTraced);
+        if (counted) {
             distance = Player()->DistanceTraveled();
             wall += Seconds(now - frameStart);
             if (frameTimes.size() < frameTimes.capacity()) // never grows while counting
                 frameTimes.push_back(Seconds(now - frameStart));
             physics += framePhysics;
-            cpu += nowCpu - frameStartCpu;
-            physicsCpu += framePhysicsCpu;
+            const double frameCpu = nowCpu - frameStartCpu, frameWall = Seconds(now - frameStart);
+            cpu += frameCpu;
+            // The thread's clock is a system call, too dear to read around every fixed step (it
+            // would bill the game for the bench): the step's CPU time is its share of the frame's
+            // wall time, applied to the frame's CPU time.
+            physicsCpu += frameWall > 0.0 ? framePhysics * frameCpu / frameWall : 0.0;
             // The autoplayer looks over the course once, between the launch frame and the next
             // (the list of coins and boosts it steers for): its own lists are not the game's.
             if (frames >= LookFrames)
                 frameAllocations += a - frameStartAllocations;
             ++frames;
         }
-        framePhysics = framePhysicsCpu = 0.0;
-        tracing = counting && traceRequested && Launched();
+        framePhysics = 0.0;
+        // Traced from the frame after the autoplayer's look, as counted.
+        tracing = counting && traceRequested && Launched() && frames >= LookFrames;
         frameStartCpu = nowCpu; // the thread's clock is a system call: read once a frame
         frameStart = Clock::now();
         frameStartAllocations = allocations.load();
+        frameStartTraced = traced.load();
     }
+    int frameStartTraced = 0;
     bool traceRequested = std::getenv("KESTOVA_ALLOC_TRACE") != nullptr;
 };
 
@@ -198,7 +209,6 @@ public:
     void FixedStep(float) override
     {
         if (priority < -100) {
-            meter.physicsStartCpu = ThreadSeconds();
             meter.physicsStart = Clock::now();
         } else if (priority == INT_MAX) {
             if (meter.counting && Launched()) {
@@ -207,7 +217,6 @@ public:
             }
         } else {
             meter.framePhysics += Seconds(Clock::now() - meter.physicsStart);
-            meter.framePhysicsCpu += ThreadSeconds() - meter.physicsStartCpu;
         }
     }
     int Priority() const override { return priority; }

@@ -68,7 +68,10 @@ std::string SaveFile::ToJson() const
     std::size_t size = 64;
     for (const auto& c : containers)
         size += c->Key().size() + c->Json().size() * 5 / 4 + 20;
-    SaveJsonWriter w;
+    // The text is built in one writer per thread that keeps its storage; only the copy returned
+    // is new.
+    thread_local SaveJsonWriter w;
+    w.Clear();
     w.Reserve(size);
     w.BeginObject();
     w.Key("containers");
@@ -87,7 +90,7 @@ std::string SaveFile::ToJson() const
     w.Key("saveCount");
     w.Int(saveCount);
     w.EndObject();
-    return w.Take();
+    return w.Text();
 }
 
 std::string SaveFile::FlushToJson(bool updateLastSaved)

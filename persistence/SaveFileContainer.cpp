@@ -9,7 +9,12 @@ void SaveFileContainer::Flush()
     if (!restored || !saveObject)
         return;
     saveObject->OnBeforeSave();
-    json = serialize(*saveObject);
+    // A save mid-run writes every record again: one writer per thread, and the stored text, keep
+    // their storage from save to save.
+    thread_local SaveJsonWriter writer;
+    writer.Clear();
+    serialize(*saveObject, writer);
+    json.assign(writer.Text());
 }
 
 void SaveFileContainer::ReportUnreadable(std::string_view type, const std::string& error) const

@@ -67,7 +67,7 @@ private:
     void Adopt(std::unique_ptr<T> record)
     {
         saveObject = std::move(record);
-        serialize = [](ISaveObject& r) { return SaveJson::ToJson(static_cast<T&>(r)); };
+        serialize = [](ISaveObject& r, SaveJsonWriter& w) { SaveJson::WriteJson(w, static_cast<T&>(r)); };
         typeName = T::SaveTypeName;
         restored = true;
     }
@@ -77,7 +77,7 @@ private:
     std::string json;
     bool restored = false;
     std::unique_ptr<ISaveObject> saveObject;
-    std::string (*serialize)(ISaveObject&) = nullptr;
+    void (*serialize)(ISaveObject&, SaveJsonWriter&) = nullptr;
     std::string_view typeName;
 };
 

@@ -40,6 +40,13 @@ public:
 
     const std::string& Text() const { return text; }
     std::string Take() { return std::move(text); }
+    // Starts a new text; the storage of the last one stays for it.
+    void Clear()
+    {
+        text.clear();
+        first.clear();
+        afterKey = false;
+    }
     void Reserve(std::size_t bytes) { text.reserve(bytes); }
 
     // Appends `value` as a JSON string: `"` and `\` escaped, control characters as \b \t \n \f \r
@@ -353,6 +360,12 @@ std::string ToJson(const T& value)
     SaveJsonWriter w;
     SaveJsonDetail::WriteValue(w, value);
     return w.Take();
+}
+// The same text, written after what `w` holds.
+template <class T>
+void WriteJson(SaveJsonWriter& w, const T& value)
+{
+    SaveJsonDetail::WriteValue(w, value);
 }
 
 // Reads `text` into `out`, which keeps its defaults for members the text lacks; members it does

@@ -304,18 +304,27 @@ bool SaveManager::WriteRawLocked(const std::string& name, const std::string& jso
 
 void SaveManager::ReportFinishedWrites()
 {
-    std::vector<std::string> names, failed;
     {
         std::lock_guard guard(reportMutex);
-        names.swap(finishedWrites);
-        failed.swap(failedWrites);
+        if (finishedWrites.empty() && failedWrites.empty())
+            return;
+        reportingWrites.swap(finishedWrites);
+        reportingFailures.swap(failedWrites);
     }
+    // Moved out first: a handler may save again, which reports through this same function.
+    std::vector<std::string> names = std::move(reportingWrites), failed = std::move(reportingFailures);
+    reportingWrites.clear();
+    reportingFailures.clear();
     for (const auto& name : failed)
         WriteFailed(name);
     for (const auto& name : names) {
         Log("[Save Manager]: Saved '" + name + "'.");
         OnFileWritten.Invoke(name);
     }
+    names.clear();
+    failed.clear();
+    reportingWrites = std::move(names);
+    reportingFailures = std::move(failed);
 }
 
 void SaveManager::WaitForWrites()

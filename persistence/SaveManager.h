@@ -154,6 +154,8 @@ private:
     std::mutex reportMutex;
     std::vector<std::string> finishedWrites; // guarded by reportMutex
     std::vector<std::string> failedWrites;   // guarded by reportMutex
+    // Swapped with the two above when reporting: each pair keeps its storage from save to save.
+    std::vector<std::string> reportingWrites, reportingFailures;
 
     // Cloud completions may outlive the manager; they check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -11,8 +11,6 @@ namespace Platform {
 
 namespace {
 
-Engine* current = nullptr;
-
 constexpr int FixedList = 0, UpdateList = 1, LateList = 2, FocusList = 3, PauseList = 4, QuitList = 5;
 constexpr std::uint32_t ListBits[Phase::ListCount] = {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate,
                                                       Phase::Focus, Phase::Pause, Phase::Quit};
@@ -38,8 +36,14 @@ Engine::~Engine()
     scenes.UnloadEverything();
     destroyQueue.clear();
     routines.Clear();
-    while (!ownedSystems.empty())
+    while (!ownedSystems.empty()) {
+        // A system torn down may look for the others: none found so far may be kept past its end.
+        lastFoundKey = nullptr;
+        lastFound = nullptr;
         ownedSystems.pop_back(); // newest first: a later system may lean on an earlier one
+    }
+    lastFoundKey = nullptr;
+    lastFound = nullptr;
     current = outer == this ? previous : outer;
     for (Engine* e = current; e; e = e->previous)
         if (e->previous == this) {
@@ -48,7 +52,6 @@ Engine::~Engine()
         }
 }
 
-Engine* Engine::Current() { return current; }
 
 void Engine::AddSystem(EngineSystem* system)
 {
@@ -58,11 +61,14 @@ void Engine::AddSystem(EngineSystem* system)
     std::stable_sort(systems.begin(), systems.end(), [](auto* a, auto* b) { return a->Priority() < b->Priority(); });
 }
 
-EngineSystem* Engine::FindOwnedSystem(const void* key) const
+EngineSystem* Engine::FindOwnedSystemSlow(const void* key) const
 {
     for (const auto& [k, system] : ownedSystems)
-        if (k == key)
-            return system.get();
+        if (k == key) {
+            lastFoundKey = key;
+            lastFound = system.get();
+            return lastFound;
+        }
     return nullptr;
 }
 
@@ -107,9 +113,16 @@ void Engine::Dispatch(int list, F&& call)
 {
     auto& items = phaseLists[list].items;
     const std::size_t n = items.size(); // behaviours that join during the pass wait for the next one
-    for (std::size_t i = 0; i < n; ++i)
+    // A long list (a course's coins) is scattered over the heap: the call to one behaviour would
+    // wait for its object to reach the cache, so a few ahead are asked for while it runs.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n)
+            if (const Behaviour* next = items[i + Ahead])
+                __builtin_prefetch(next);
         if (Behaviour* b = items[i])
             Guarded("a behaviour callback", [&] { call(*b); });
+    }
     Compact(list);
 }
 

@@ -37,7 +37,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();
+    // Inline: game code asks for the clock (through Time) thousands of times a frame.
+    static Engine* Current() { return current; }
 
     // Runs one frame; the engine is current for its duration.
     void Tick(double realDeltaTime);
@@ -52,7 +53,11 @@ public:
     void RemoveSystem(EngineSystem* system);
     // Systems that live exactly as long as this engine (the physics world), found by a key the
     // owning module keeps; they are destroyed after the scenes, with the engine still current.
-    EngineSystem* FindOwnedSystem(const void* key) const;
+    // The last key found is kept: each system's own Current() asks for it per call.
+    EngineSystem* FindOwnedSystem(const void* key) const
+    {
+        return key && key == lastFoundKey ? lastFound : FindOwnedSystemSlow(key);
+    }
     EngineSystem& AdoptSystem(const void* key, std::unique_ptr<EngineSystem> system);
 
     void SetApplicationFocus(bool focused);
@@ -110,6 +115,9 @@ private:
     template <class F> void Dispatch(int list, F&& call);
     template <class F> void ForEachSystem(const char* what, F&& call);
     void Compact(int list);
+    EngineSystem* FindOwnedSystemSlow(const void* key) const;
+
+    static inline Engine* current = nullptr;
 
     EngineSettings settings;
     std::unique_ptr<IClock> clock;
@@ -118,6 +126,8 @@ private:
     RoutineScheduler routines;
     std::vector<EngineSystem*> systems;
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems;
+    mutable const void* lastFoundKey = nullptr;
+    mutable EngineSystem* lastFound = nullptr;
     PhaseList phaseLists[Phase::ListCount];
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<std::vector<Ref<Component>>> constructionStack;

@@ -19,6 +19,7 @@ Vector3 Transform::position() const
     if (!parentTransform)
         return localPos;
     if (cachedPositionChange != changeCount) {
+        MarkObserved();
         cachedPosition = parentTransform->TransformPoint(localPos);
         cachedPositionChange = changeCount;
     }
@@ -30,6 +31,7 @@ Quaternion Transform::rotation() const
     if (!parentTransform)
         return localRot;
     if (cachedRotationChange != changeCount) {
+        MarkObserved();
         cachedRotation = parentTransform->rotation() * localRot;
         cachedRotationChange = changeCount;
     }
@@ -44,6 +46,7 @@ Vector3 Transform::lossyScale() const
 Vector3 Transform::WorldToLocalPoint(Vector3 world) const
 {
     if (cachedInverseChange != changeCount) {
+        MarkObserved();
         const glm::mat4 m = localToWorldMatrix();
         const float det = glm::determinant(m);
         inverseUsable = det != 0.0f && std::isfinite(det);
@@ -62,6 +65,7 @@ Vector3 Transform::WorldToLocalPoint(Vector3 world) const
 Quaternion Transform::InverseRotation() const
 {
     if (cachedInverseRotationChange != changeCount) {
+        MarkObserved();
         cachedInverseRotation = glm::inverse(rotation());
         cachedInverseRotationChange = changeCount;
     }
@@ -92,6 +96,7 @@ bool Transform::AddWatch(TransformWatcher& watcher)
         return false;
     watcherOf = &watcher;
     ++watches;
+    MarkObserved(); // its next change must be reported
     return true;
 }
 
@@ -108,12 +113,18 @@ void Transform::RemoveWatch(TransformWatcher& watcher)
 void Transform::Touch()
 {
     ++changeCount;
+    observed = false;
     if (watcherOf && !moveReported) {
         moveReported = true;
         watcherOf->TransformMoved(*this);
     }
-    for (const auto& child : children)
-        child->transform().Touch();
+    // An unread child is skipped with its subtree: a watched transform whose change is not yet
+    // reported is marked (TakeMove, AddWatch), and so are its parents.
+    for (const auto& child : children) {
+        Transform& t = child->transform();
+        if (t.observed)
+            t.Touch();
+    }
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation)
@@ -132,6 +143,7 @@ glm::mat4 Transform::localToWorldMatrix() const
     // Kept until this transform or a parent changes (the change count covers both).
     if (cachedMatrixChange == changeCount)
         return cachedMatrix;
+    MarkObserved();
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(glm::mat4(1.0f), localScl);
     cachedMatrix = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
     cachedMatrixChange = changeCount;

@@ -40,7 +40,11 @@ public:
 
     // Grows whenever the world pose (position, rotation, scale) may have changed: a write to this
     // transform or to any parent, or a re-parent. Remember it to skip transforms that stayed put.
-    std::uint64_t worldChangeCount() const { return changeCount; }
+    std::uint64_t worldChangeCount() const
+    {
+        MarkObserved();
+        return changeCount;
+    }
 
     // One watcher at a time, counted per watch: it hears the first world change after each
     // TakeMove. False when another watcher already watches this transform.
@@ -50,6 +54,7 @@ public:
     // Re-arms the notification; true when a change had been reported.
     bool TakeMove()
     {
+        MarkObserved(); // the next change must reach this transform to be reported
         const bool was = moveReported;
         moveReported = false;
         return was;
@@ -99,8 +104,16 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
-    // Bumps this transform's and every descendant's change count.
+    // Bumps this transform's change count, and every descendant's that was read since its own
+    // last bump: one that was not still holds a count nobody has seen, and caches already stale.
     void Touch();
+    // Read at its current count (a cache filled, the count handed out): so are its parents, whose
+    // counts a read of this one depends on. Stops at the first parent already marked.
+    void MarkObserved() const
+    {
+        for (const Transform* t = this; t && !t->observed; t = t->parentTransform)
+            t->observed = true;
+    }
     // A world point or rotation in this transform's local frame, through its world inverse kept
     // per change count: a world write to a deep child costs one product, not a walk to the root.
     Vector3 WorldToLocalPoint(Vector3 world) const;
@@ -111,6 +124,9 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<std::shared_ptr<GameObject>> children;
     std::uint64_t changeCount = 0;
+    // Read since the last bump. A marked transform's parents are marked too, so a Touch that
+    // stops at an unmarked child skips no marked descendant.
+    mutable bool observed = false;
     TransformWatcher* watcherOf = nullptr;
     std::uint32_t watches = 0;
     bool moveReported = false;

@@ -26,10 +26,16 @@ void ParticleHandle::Stop()
     if (!s.stoppedIds.insert(id).second)
         return;
     // Ids grow with every play, so the records are sorted by id.
-    auto& entries = s.played.Entries();
-    auto it = std::lower_bound(entries.begin(), entries.end(), id, [](const ParticleRecord& r, std::uint64_t v) { return r.id < v; });
-    if (it != entries.end() && it->id == id)
-        it->stopped = true;
+    std::size_t lo = 0, hi = s.played.Size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (s.played[mid].id < id)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < s.played.Size() && s.played[lo].id == id)
+        s.played[lo].stopped = true;
 }
 
 ParticleService::ParticleService() : self(std::make_shared<ParticleService*>(this))
@@ -60,7 +66,12 @@ ParticleHandle ParticleService::Play(std::string_view name, Vector3 position, fl
         return {};
     }
     const std::uint64_t id = instance->nextId++;
-    instance->played.Add({id, std::string(name), position, scale, false});
+    ParticleRecord& record = instance->played.Next(); // filled in place: the name keeps its storage
+    record.id = id;
+    record.name.assign(name);
+    record.position = position;
+    record.scale = scale;
+    record.stopped = false;
     return ParticleHandle(instance->self, id);
 }
 

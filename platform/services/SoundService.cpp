@@ -161,9 +161,16 @@ void SoundService::PlaySound(std::string_view clip, float volume, float pitch)
 {
     if (!instance || !CheckSound("PlaySound", clip, volume, pitch))
         return;
-    instance->played.Add({std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, false});
+    // Filled in place: the slot's clip text keeps its storage.
+    SoundRecord& record = instance->played.Next();
+    record.clip.assign(clip);
+    record.volume = std::clamp(volume, 0.0f, 1.0f);
+    record.pitch = pitch;
+    record.looping = false;
+    record.placed = false;
+    record.position = Vector3(0.0f);
     if (sink)
-        sink->SoundPlayed(instance->played.Entries().back());
+        sink->SoundPlayed(record);
 }
 
 SoundHandle SoundService::PlayLoop(std::string_view clip, float volume, float pitch)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/math/QuaternionMath.h"
 #include "support/VectorExpect.h"
 
@@ -70,4 +73,49 @@ TEST(Transform, WorldWritesUnderParentsFollowTheChain)
     const Vector3 flat{2.0f, 9.0f, 1.0f};
     leaf.SetPosition(flat);
     Testing::ExpectNear(leaf.localPosition(), middle.InverseTransformPoint(flat), 1e-5f);
+}
+
+namespace {
+struct MoveLog : TransformWatcher {
+    std::vector<Transform*> moved;
+    void TransformMoved(Transform& t) override { moved.push_back(&t); }
+    void TransformGone(Transform&) override {}
+};
+} // namespace
+
+// A write skips the children nobody read since their last change. Whatever a reader holds (a
+// count, a watch) under parents nobody read must still see the next change above them.
+TEST(Transform, AChangeAboveReachesWhatWasReadUnderUnreadParents)
+{
+    Engine engine;
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& middle = GameObject::Create("Middle", &root)->transform();
+    Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
+    Transform& watched = GameObject::Create("Watched", &middle)->transform();
+    MoveLog log;
+    ASSERT_TRUE(watched.AddWatch(log));
+
+    for (int round = 0; round < 3; ++round) {
+        // Only the leaf's count is read, and the watched one's move taken: the middle stays unread.
+        const std::uint64_t seen = leaf.worldChangeCount();
+        watched.TakeMove();
+        log.moved.clear();
+        root.SetLocalPosition({static_cast<float>(round + 1), 0.0f, 0.0f});
+        root.SetLocalPosition({static_cast<float>(round + 2), 0.0f, 0.0f}); // a second write, nobody read between
+        EXPECT_NE(leaf.worldChangeCount(), seen) << "round " << round;
+        EXPECT_EQ(log.moved, std::vector<Transform*>{&watched}) << "round " << round;
+        Testing::ExpectNear(leaf.position(), {static_cast<float>(round + 2), 0.0f, 0.0f});
+    }
+    // A child made or moved under an unread parent follows the next change too.
+    Transform& late = GameObject::Create("Late", &middle)->transform();
+    Transform& moved = GameObject::Create("Moved")->transform();
+    const std::uint64_t lateSeen = late.worldChangeCount();
+    const std::uint64_t movedSeen = moved.worldChangeCount();
+    moved.SetParent(&leaf, false);
+    const std::uint64_t movedAfterParent = moved.worldChangeCount();
+    EXPECT_NE(movedAfterParent, movedSeen);
+    root.SetLocalPosition({-1.0f, 0.0f, 0.0f});
+    EXPECT_NE(late.worldChangeCount(), lateSeen);
+    EXPECT_NE(moved.worldChangeCount(), movedAfterParent);
+    watched.RemoveWatch(log);
 }
