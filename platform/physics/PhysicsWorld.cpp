@@ -259,6 +259,8 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return impl->colliderCount; }
 std::uint64_t PhysicsWorld::StepCount() const { return impl->steps; }
+void PhysicsWorld::UseBulletPasses(bool on) { impl->world.UseBulletWalks(on); }
+int PhysicsWorld::PassedObjectCount() const { return impl->world.WalkedCount(); }
 void PhysicsWorld::SyncTransforms()
 {
     for (Rigidbody* b : impl->bodies)

@@ -59,6 +59,12 @@ public:
                  const Rigidbody* ignoreBody);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
                                        const Rigidbody* ignoreBody);
+    // As Raycast, for a cast that lies within the box regionMin..regionMax, as a vehicle's wheel
+    // casts lie within the vehicle's box: the objects near the box are gathered once and every
+    // cast into the same box tests only them until something in the world moves, instead of
+    // walking the broadphase for each cast. The hit is the one Raycast gives.
+    bool RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3 origin, Vector3 direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction q, const Rigidbody* ignoreBody);
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                     QueryTriggerInteraction q, const Rigidbody* ignoreBody);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q);
@@ -76,6 +82,11 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
     std::uint64_t StepCount() const;
+    // Bullet's own per-step passes over every collision object instead of ours over the objects
+    // that are not resting statics (tests compare the two; the results are the same).
+    void UseBulletPasses(bool on);
+    // The collision objects our per-step passes visit.
+    int PassedObjectCount() const;
 
     PhysicsWorldImpl& Impl() { return *impl; }
 

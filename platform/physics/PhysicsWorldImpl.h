@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/TransformWatcher.h"
 #include "platform/math/MathTypes.h"
+#include "platform/physics/BulletWorldImpl.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -138,9 +139,9 @@ struct PhysicsWorldImpl final : TransformWatcher {
     Engine* engine;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    CountingBroadphase broadphase;
     PooledSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BulletWorldImpl world{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
     btManifoldArray manifoldScratch;
@@ -158,6 +159,13 @@ struct PhysicsWorldImpl final : TransformWatcher {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs; // sorted
     std::vector<std::pair<int, std::function<void(float)>>> listeners;
     int nextListenerId = 1;
+    // The broadphase leaves near the last RaycastInRegion box, in the order a ray walk meets them.
+    struct RayRegion {
+        btVector3 min{0, 0, 0}, max{0, 0, 0};
+        std::uint64_t version = 0;
+        bool valid = false;
+        std::vector<const btDbvtProxy*> proxies;
+    } rayRegion;
     std::uint64_t steps = 0;
     float lastDt = 0.02f;
     int colliderCount = 0;

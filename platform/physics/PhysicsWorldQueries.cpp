@@ -192,6 +192,92 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     return hits;
 }
 
+namespace {
+
+// Gathers the leaves a box query meets, in the order of the tree walk.
+struct LeafGatherer final : btBroadphaseAabbCallback {
+    std::vector<const btDbvtProxy*>& out;
+    explicit LeafGatherer(std::vector<const btDbvtProxy*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out.push_back(static_cast<const btDbvtProxy*>(proxy));
+        return true;
+    }
+};
+
+// Wider than any rounding of the ray-box test: a leaf a ray's walk can reach always touches the
+// gathered box.
+constexpr float RegionMargin = 0.1f; // m
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& a, const btVector3& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::min(a[i], b[i]) < lo[i] || std::max(a[i], b[i]) > hi[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3 origin, Vector3 direction, RaycastHit& hit,
+                                   float maxDistance, int layerMask, QueryTriggerInteraction q, const Rigidbody* ignoreBody)
+{
+    Vector3 unit;
+    if (!Finite(origin) || !Direction(direction, unit) || !(maxDistance > 0.0f))
+        return false;
+    impl->Flush();
+    const float length = std::min(maxDistance, LongestRay);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
+    const btVector3 lo = ToBt(regionMin), hi = ToBt(regionMax);
+    if (!Finite(regionMin) || !Finite(regionMax) || !Inside(lo, hi, from, to))
+        return Raycast(origin, direction, hit, maxDistance, layerMask, q, ignoreBody);
+
+    PhysicsWorldImpl::RayRegion& cache = impl->rayRegion;
+    if (!cache.valid || cache.version != impl->broadphase.Version() || cache.min != lo || cache.max != hi) {
+        cache.proxies.clear();
+        const btVector3 margin(RegionMargin, RegionMargin, RegionMargin);
+        LeafGatherer gather(cache.proxies);
+        impl->broadphase.aabbTest(lo - margin, hi + margin, gather);
+        cache.min = lo;
+        cache.max = hi;
+        cache.version = impl->broadphase.Version();
+        cache.valid = true;
+    }
+
+    const Filter filter{impl.get(), layerMask, HitTriggers(*this, q), ignoreBody};
+    RayCallback cb(filter, *impl, false, length, from, to);
+    // What btCollisionWorld::rayTest does, over the gathered leaves instead of the whole tree: the
+    // same ray-box test on each leaf's volume (the walk passes a leaf exactly when that test does,
+    // its parents' volumes holding its own), in the walk's order, so ties go the same way.
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+        signs[i] = inverse[i] < 0.0;
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+    const btVector3 zero(0, 0, 0);
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (const btDbvtProxy* proxy : cache.proxies) {
+        if (cb.m_closestHitFraction == btScalar(0.0))
+            break;
+        btVector3 bounds[2] = {proxy->leaf->volume.Mins() - zero, proxy->leaf->volume.Maxs() - zero};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax))
+            continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(object->getBroadphaseHandle()))
+            continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    }
+    if (!cb.hasHit())
+        return false;
+    hit = cb.closest;
+    return true;
+}
+
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                               QueryTriggerInteraction q, const Rigidbody* ignoreBody)
 {

@@ -78,6 +78,12 @@ struct WheelCollider::Vehicle {
     // Every wheel asks for its share in the same pre-step pass: the first one solves for all.
     std::uint64_t sharesPass = 0;
     std::vector<std::pair<const WheelCollider*, float>> shares;
+    // The box this pass's wheel casts are expected in (the last pass's casts, widened by a step of
+    // motion), so the wheels walk the broadphase once between them; a cast outside it walks alone.
+    std::uint64_t regionPass = 0;
+    Vector3 regionMin{0.0f}, regionMax{0.0f};
+    bool castsSeen = false;
+    Vector3 castsMin{0.0f}, castsMax{0.0f}; // this pass's casts so far
 };
 
 // Explicit sprung masses live beside the wheels; kept out of the header.
@@ -488,7 +494,26 @@ void WheelCollider::PreStep(float dt)
     const float h = dt / static_cast<float>(steps);
 
     RaycastHit ray;
-    const bool hitGround = Physics::Raycast(anchor, down, ray, travel + r, mask, QueryTriggerInteraction::Ignore, body);
+    bool hitGround;
+    if (const std::uint64_t pass = world ? world->PreStepPass() : 0; pass != 0 && vehicle) {
+        Vehicle& v = *vehicle;
+        const Vector3 end = anchor + down * (travel + r);
+        const Vector3 castMin = glm::min(anchor, end), castMax = glm::max(anchor, end);
+        if (v.regionPass != pass) {
+            const float reach = 0.5f + 1.5f * glm::length(bodyVelocity) * dt;
+            const Vector3 widen = Vector3(v.castsSeen ? reach : reach + 2.5f);
+            v.regionMin = (v.castsSeen ? v.castsMin : castMin) - widen;
+            v.regionMax = (v.castsSeen ? v.castsMax : castMax) + widen;
+            v.regionPass = pass;
+            v.castsSeen = false;
+        }
+        v.castsMin = v.castsSeen ? glm::min(v.castsMin, castMin) : castMin;
+        v.castsMax = v.castsSeen ? glm::max(v.castsMax, castMax) : castMax;
+        v.castsSeen = true;
+        hitGround = world->RaycastInRegion(v.regionMin, v.regionMax, anchor, down, ray, travel + r, mask, QueryTriggerInteraction::Ignore, body);
+    } else {
+        hitGround = Physics::Raycast(anchor, down, ray, travel + r, mask, QueryTriggerInteraction::Ignore, body);
+    }
     if (!hitGround) {
         Airborne();
         // Free spin: motor, damping and brake only.

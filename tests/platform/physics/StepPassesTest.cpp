@@ -1,0 +1,244 @@
+// The shortcuts the physics step takes on a world of many resting statics give Bullet's results
+// to the bit: the per-step passes that skip the statics, and wheel casts that share one
+// broadphase query per vehicle.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/physics/WheelCollider.h"
+
+using namespace Platform;
+
+namespace {
+
+GameObject* StaticBox(Vector3 position, Vector3 size, float yaw = 0.0f)
+{
+    auto* go = GameObject::Create("Prop");
+    go->transform().SetPositionAndRotation(position, glm::angleAxis(glm::radians(yaw), Vector3(0, 1, 0)));
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+}
+
+Rigidbody* Ball(Vector3 position)
+{
+    auto* go = GameObject::Create("Ball");
+    go->transform().SetPosition(position);
+    auto* body = go->AddComponent<Rigidbody>();
+    go->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    return body;
+}
+
+// A rolling height field with props, pickups, falling balls, a kinematic mover carrying a
+// trigger and a driving car; things are added, moved, woken, made kinematic and removed on the
+// way, so the world's object array is reordered under the passes.
+struct Course {
+    std::vector<Rigidbody*> bodies;
+    std::vector<GameObject*> props;
+    Rigidbody* mover = nullptr;
+
+    Course()
+    {
+        auto* ground = GameObject::Create("Ground");
+        ground->transform().SetPosition({-60.0f, -10.0f, -20.0f});
+        HeightField field{33, 33, 120.0f, 20.0f, 160.0f, {}};
+        for (int z = 0; z < 33; ++z)
+            for (int x = 0; x < 33; ++x)
+                field.heights.push_back(0.5f - 0.15f * static_cast<float>(z) / 32.0f + 0.01f * std::sin(static_cast<float>(x)));
+        ground->AddComponent<TerrainCollider>()->SetHeightField(field);
+
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> x(-20.0f, 20.0f), z(0.0f, 60.0f), extent(0.5f, 2.0f), yaw(0.0f, 90.0f);
+        for (int i = 0; i < 120; ++i)
+            props.push_back(StaticBox({x(rng), 0.0f, z(rng)}, {extent(rng), extent(rng), extent(rng)}, yaw(rng)));
+        for (int i = 0; i < 20; ++i) {
+            auto* coin = GameObject::Create("Coin");
+            coin->transform().SetPosition({0.0f, 0.5f, 5.0f + 3.0f * static_cast<float>(i)});
+            auto* sphere = coin->AddComponent<SphereCollider>();
+            sphere->SetRadius(0.75f);
+            sphere->SetIsTrigger(true);
+        }
+        for (int i = 0; i < 12; ++i)
+            bodies.push_back(Ball({x(rng), 4.0f + static_cast<float>(i), z(rng)}));
+
+        auto* moverObject = GameObject::Create("Mover");
+        moverObject->transform().SetPosition({3.0f, 0.5f, 10.0f});
+        mover = moverObject->AddComponent<Rigidbody>();
+        mover->SetIsKinematic(true);
+        moverObject->AddComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+        auto* sensor = GameObject::Create("Sensor", moverObject);
+        auto* trigger = sensor->AddComponent<SphereCollider>();
+        trigger->SetRadius(1.5f);
+        trigger->SetIsTrigger(true);
+        bodies.push_back(mover);
+
+        auto* car = GameObject::Create("Car");
+        car->transform().SetPosition({0.0f, 0.5f, 2.0f});
+        auto* box = car->AddComponent<BoxCollider>();
+        box->SetCenter({0.0f, 0.85f, 0.0f});
+        box->SetSize({1.7f, 0.7f, 4.0f});
+        auto* carBody = car->AddComponent<Rigidbody>();
+        carBody->SetMass(1200.0f);
+        carBody->SetCenterOfMass({0.0f, 0.45f, 0.0f});
+        int index = 0;
+        for (float wz : {1.25f, -1.25f})
+            for (float wx : {-0.8f, 0.8f}) {
+                auto* go = GameObject::Create("Wheel " + std::to_string(index), car);
+                go->transform().SetLocalPosition({wx, 0.3f, wz});
+                auto* wheel = go->AddComponent<WheelCollider>();
+                wheel->SetRadius(0.35f);
+                wheel->SetSuspensionSpring({30000.0f, 3000.0f, 0.5f});
+                if (index++ >= 2)
+                    wheel->SetMotorTorque(250.0f);
+            }
+        bodies.push_back(carBody);
+    }
+
+    // The changes made at some steps on the way.
+    void Events(int step)
+    {
+        if (step == 40)
+            Object::Destroy(props[5]); // the last object takes its index
+        if (step == 60)
+            props[7]->transform().SetPosition({1.0f, 0.2f, 30.0f}); // a static moves
+        if (step == 80)
+            bodies.push_back(Ball({0.5f, 6.0f, 20.0f}));
+        if (step == 100)
+            bodies[2]->SetIsKinematic(true);
+        if (step == 120)
+            bodies[2]->SetIsKinematic(false);
+        if (step == 140)
+            props.push_back(StaticBox({-2.0f, 0.0f, 25.0f}, {1.0f, 1.0f, 1.0f}));
+        if (step == 150)
+            bodies[3]->WakeUp();
+        if (step == 160)
+            props[9]->SetActive(false);
+        if (step == 180)
+            props[9]->SetActive(true);
+        if (step > 0 && step % 5 == 0)
+            mover->MovePosition(mover->position() + Vector3(0.1f, 0.0f, 0.2f));
+    }
+};
+
+std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed)
+{
+    Engine engine;
+    PhysicsWorld::Get().UseBulletPasses(bulletPasses);
+    Course scene;
+    std::vector<std::uint32_t> trace;
+    auto record = [&](float v) { trace.push_back(std::bit_cast<std::uint32_t>(v)); };
+    for (int step = 0; step < 240; ++step) {
+        scene.Events(step);
+        engine.Tick(0.02);
+        for (Rigidbody* b : scene.bodies) {
+            const Vector3 p = b->position(), v = b->velocity(), w = b->angularVelocity();
+            const Quaternion r = b->rotation();
+            for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z, v.x, v.y, v.z, w.x, w.y, w.z})
+                record(f);
+            record(b->IsSleeping() ? 1.0f : 0.0f);
+        }
+    }
+    passed = PhysicsWorld::Get().PassedObjectCount();
+    return trace;
+}
+
+} // namespace
+
+TEST(StepPassesTest, SkippingTheRestingStaticsStepsExactlyAsBulletsOwnPasses)
+{
+    int bulletPassed = 0, ourPassed = 0;
+    const auto bullet = Drive(true, bulletPassed);
+    const auto ours = Drive(false, ourPassed);
+    ASSERT_EQ(bullet.size(), ours.size());
+    std::size_t firstDifference = bullet.size();
+    for (std::size_t i = 0; i < bullet.size() && firstDifference == bullet.size(); ++i)
+        if (bullet[i] != ours[i])
+            firstDifference = i;
+    EXPECT_EQ(firstDifference, bullet.size()) << "the traces part at value " << firstDifference;
+    // Only the bodies and the mover's trigger are walked, not the 140 statics.
+    EXPECT_EQ(ourPassed, 16);
+}
+
+namespace {
+
+struct CastCase {
+    Vector3 origin, direction;
+    float length;
+};
+
+void ExpectSameHit(PhysicsWorld& world, Vector3 lo, Vector3 hi, const CastCase& c, int mask, const Rigidbody* ignore, const std::string& what)
+{
+    RaycastHit plain, region;
+    const bool a = world.Raycast(c.origin, c.direction, plain, c.length, mask, QueryTriggerInteraction::Ignore, ignore);
+    const bool b = world.RaycastInRegion(lo, hi, c.origin, c.direction, region, c.length, mask, QueryTriggerInteraction::Ignore, ignore);
+    ASSERT_EQ(a, b) << what;
+    if (!a)
+        return;
+    EXPECT_EQ(plain.collider, region.collider) << what;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.distance), std::bit_cast<std::uint32_t>(region.distance)) << what;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.point[i]), std::bit_cast<std::uint32_t>(region.point[i])) << what;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.normal[i]), std::bit_cast<std::uint32_t>(region.normal[i])) << what;
+    }
+}
+
+} // namespace
+
+TEST(StepPassesTest, CastsSharingARegionHitWhatSingleCastsHitTiesIncluded)
+{
+    Engine engine;
+    Course scene;
+    // Stacked twins: two props whose tops are the same plane, so a cast meets both at once and
+    // the broadphase order decides.
+    for (int i = 0; i < 6; ++i) {
+        StaticBox({-6.0f + 0.5f * static_cast<float>(i), 1.0f, 12.0f}, {1.0f, 2.0f, 1.0f});
+        StaticBox({-6.0f + 0.5f * static_cast<float>(i), 1.0f, 12.2f}, {1.0f, 2.0f, 1.0f});
+    }
+    for (int i = 0; i < 30; ++i)
+        engine.Tick(0.02);
+    PhysicsWorld& world = PhysicsWorld::Get();
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const Vector3 lo{-8.0f, -6.0f, 8.0f}, hi{4.0f, 4.0f, 16.0f};
+    std::vector<CastCase> casts;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 o = lo + (hi - lo) * Vector3(u(rng), u(rng), u(rng));
+        Vector3 d{u(rng) - 0.5f, -u(rng), u(rng) - 0.5f};
+        if (i % 4 == 0)
+            d = {0.0f, -1.0f, 0.0f}; // straight down: zero components take Bullet's large inverse
+        casts.push_back({o, d, 0.5f + 4.0f * u(rng)});
+    }
+    for (int i = 0; i < 6; ++i) // onto the twins' shared tops
+        casts.push_back({{-6.0f + 0.5f * static_cast<float>(i), 3.0f, 12.1f}, {0.0f, -1.0f, 0.0f}, 2.0f});
+    casts.push_back({{-7.0f, 3.0f, 12.1f}, {1.0f, -0.2f, 0.0f}, 40.0f}); // leaves the region: cast alone
+
+    const Rigidbody* car = scene.bodies.back();
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+        const CastCase& c = casts[i];
+        const std::string what = "cast " + std::to_string(i);
+        ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what);
+        ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, car, what + " past the car");
+        if (i % 50 == 0) {
+            // A move between casts of one region is seen by the next.
+            scene.props[static_cast<std::size_t>(i / 50)]->transform().SetPosition(c.origin + c.direction * 0.5f);
+            world.SyncTransforms();
+        }
+    }
+}
