@@ -86,7 +86,15 @@ class LoadingScreenWatcher {
 public:
     void Poll(double now)
     {
-        auto* screen = FindObjectOfType<LoadingGraphicsBehavior>();
+        // The loading scene holds the one screen: kept while it lives, so the frames of the game
+        // scene's loading do not search that whole scene again each time.
+        LoadingGraphicsBehavior* screen = kept.Get();
+        if (!screen) {
+            screen = FindObjectOfType<LoadingGraphicsBehavior>();
+            kept = screen;
+        } else if (!screen->gameObject().activeInHierarchy()) {
+            screen = nullptr; // as the search, which passes over inactive objects
+        }
         if (!screen)
             return;
         const Text* percentage = screen->loadingPercentageText.Get();
@@ -102,6 +110,7 @@ public:
     }
 
 private:
+    Ref<LoadingGraphicsBehavior> kept;
     std::string lastMessage;
     int lastTens = -1;
 };
