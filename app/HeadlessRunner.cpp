@@ -264,9 +264,9 @@ private:
     const SaveController* controller = nullptr;
 };
 
-// Game time from a write's queueing to its report: more than a durable write takes at several
-// thousand times real time.
-constexpr double SaveReportDelay = 10.0; // s
+// Game time from a write's queueing to its report: at several thousand times real time still
+// more than a durable write takes on a slow disk (tens of milliseconds).
+constexpr double SaveReportDelay = 30.0; // s
 
 std::string RunLine(const PlayedRun& run)
 {
