@@ -86,7 +86,15 @@ class LoadingScreenWatcher {
 public:
     void Poll(double now)
     {
-        auto* screen = FindObjectOfType<LoadingGraphicsBehavior>();
+        // The loading scene holds the one screen: kept while it lives, so the frames of the game
+        // scene's loading do not search that whole scene again each time.
+        LoadingGraphicsBehavior* screen = kept.Get();
+        if (!screen) {
+            screen = FindObjectOfType<LoadingGraphicsBehavior>();
+            kept = screen;
+        } else if (!screen->gameObject().activeInHierarchy()) {
+            screen = nullptr; // as the search, which passes over inactive objects
+        }
         if (!screen)
             return;
         const Text* percentage = screen->loadingPercentageText.Get();
@@ -102,6 +110,7 @@ public:
     }
 
 private:
+    Ref<LoadingGraphicsBehavior> kept;
     std::string lastMessage;
     int lastTens = -1;
 };
@@ -255,9 +264,9 @@ private:
     const SaveController* controller = nullptr;
 };
 
-// Game time from a write's queueing to its report: more than a durable write takes at several
-// thousand times real time.
-constexpr double SaveReportDelay = 10.0; // s
+// Game time from a write's queueing to its report: at several thousand times real time still
+// more than a durable write takes on a slow disk (tens of milliseconds).
+constexpr double SaveReportDelay = 30.0; // s
 
 std::string RunLine(const PlayedRun& run)
 {
