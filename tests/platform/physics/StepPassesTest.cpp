@@ -1,6 +1,6 @@
-// The shortcuts the physics step takes on a world of many resting statics give Bullet's results
-// to the bit: the per-step passes that skip the statics, and wheel casts that share one
-// broadphase query per vehicle.
+// The shortcuts the physics step takes give Bullet's results to the bit: the per-step passes that
+// skip the resting statics, wheel casts that share one broadphase query per vehicle, and the
+// height field's own triangle walk.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,10 +13,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <btBulletCollisionCommon.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldShapeImpl.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -239,6 +242,62 @@ TEST(StepPassesTest, CastsSharingARegionHitWhatSingleCastsHitTiesIncluded)
             // A move between casts of one region is seen by the next.
             scene.props[static_cast<std::size_t>(i / 50)]->transform().SetPosition(c.origin + c.direction * 0.5f);
             world.SyncTransforms();
+        }
+    }
+}
+
+namespace {
+
+// Every triangle a walk hands over: its part and index, then its nine coordinates' bits.
+struct TriangleLog final : btTriangleCallback {
+    std::vector<std::uint32_t> values;
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        values.push_back(static_cast<std::uint32_t>(partId));
+        values.push_back(static_cast<std::uint32_t>(triangleIndex));
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 3; ++i)
+                values.push_back(std::bit_cast<std::uint32_t>(triangle[v][i]));
+    }
+};
+
+} // namespace
+
+TEST(StepPassesTest, TheHeightFieldWalkHandsOverBulletsTrianglesInBulletsOrder)
+{
+    constexpr int W = 37, L = 29;
+    std::vector<float> heights;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> h(0.0f, 40.0f);
+    for (int i = 0; i < W * L; ++i)
+        heights.push_back(i % 7 == 0 ? 20.0f : h(rng)); // some equal heights, for the min/max ties
+    // Every way of cutting the cells, both windings, and an uneven scale.
+    for (int variant = 0; variant < 16; ++variant) {
+        const bool flipEdges = variant & 1, diamond = variant & 2, zigzag = variant & 4, winding = variant & 8;
+        btHeightfieldTerrainShape bullet(W, L, heights.data(), 0.0f, 40.0f, 1, flipEdges);
+        HeightfieldShape ours(W, L, heights.data(), 0.0f, 40.0f, 1, flipEdges);
+        for (btHeightfieldTerrainShape* s : {&bullet, static_cast<btHeightfieldTerrainShape*>(&ours)}) {
+            s->setUseDiamondSubdivision(diamond);
+            s->setUseZigzagSubdivision(zigzag);
+            s->setFlipTriangleWinding(winding);
+            s->setLocalScaling(btVector3(0.23f, 1.0f, 2.8f));
+        }
+        std::uniform_real_distribution<float> x(-6.0f, 6.0f), y(-25.0f, 25.0f), z(-45.0f, 45.0f), extent(0.0f, 4.0f);
+        for (int box = 0; box < 300; ++box) {
+            const btVector3 lo(x(rng), y(rng), z(rng));
+            const btVector3 hi = lo + btVector3(extent(rng), extent(rng), extent(rng)) * (box % 10 == 0 ? 8.0f : 1.0f);
+            TriangleLog a, b;
+            bullet.processAllTriangles(&a, lo, hi);
+            ours.processAllTriangles(&b, lo, hi);
+            ASSERT_EQ(a.values, b.values) << "variant " << variant << ", box " << box;
+        }
+        for (int i = 0; i < 50; ++i) {
+            const int gx = static_cast<int>(rng() % W), gz = static_cast<int>(rng() % L);
+            btVector3 va, vb;
+            bullet.getVertex(gx, gz, va);
+            ours.getVertex(gx, gz, vb);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(va[c]), std::bit_cast<std::uint32_t>(vb[c]));
         }
     }
 }
