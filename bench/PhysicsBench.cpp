@@ -9,9 +9,10 @@
 //                           iterations match. Stock Bullet still walks all 2,300 statics four times
 //                           a step (bounds, island tags twice, kinematic state) and each wheel ray
 //                           walks the broadphase tree
-//   BM_BareSamePassesStep   the bare world on our Bullet world class (the per-step passes walk only
-//                           the objects that are not resting statics), its rays as stock: the
-//                           Bullet work our step cannot do without, so ours over it is our own cost
+//   BM_BareSamePassesStep   the bare world on our Bullet-side classes (the per-step passes walk only
+//                           the objects that are not resting statics; the height field walks its
+//                           triangles inline), its rays as stock: the Bullet work our step cannot
+//                           do without, so ours over it is our own cost
 //   BM_StepRatio            the three interleaved; counters "ratio" = ours / stock bare (goal <= 1.3),
 //                           "ratio_same_passes" = ours / bare on our passes, and "_cpu" the same on
 //                           the thread's CPU clock; "*StepUs" the mean step of each on the wall clock
@@ -36,6 +37,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletWorldImpl.h"
+#include "platform/physics/HeightfieldShapeImpl.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -207,14 +209,14 @@ struct OurCourse {
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 
-template <class World> struct BareCourse {
+template <class World, class Terrain> struct BareCourse {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<float> terrainHeights;
-    std::unique_ptr<btHeightfieldTerrainShape> terrainShape;
+    std::unique_ptr<Terrain> terrainShape;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::unique_ptr<btCompoundShape> carShape;
@@ -231,7 +233,7 @@ template <class World> struct BareCourse {
         world.setForceUpdateAllAabbs(false);
         for (float h : layout.heights)
             terrainHeights.push_back(h * SizeY);
-        terrainShape = std::make_unique<btHeightfieldTerrainShape>(Resolution, Resolution, terrainHeights.data(), 0.0f, SizeY, 1, false);
+        terrainShape = std::make_unique<Terrain>(Resolution, Resolution, terrainHeights.data(), 0.0f, SizeY, 1, false);
         terrainShape->setLocalScaling({SizeX / (Resolution - 1), 1.0f, SizeZ / (Resolution - 1)});
         terrainShape->buildAccelerator();
         AddStatic(terrainShape.get(), btTransform(btQuaternion::getIdentity(), Bt(Corner + Vector3(SizeX, SizeY, SizeZ) * 0.5f)), false);
@@ -340,8 +342,8 @@ void BM_CourseFixedStep(benchmark::State& state)
 }
 BENCHMARK(BM_CourseFixedStep)->Unit(benchmark::kMicrosecond);
 
-using StockBare = BareCourse<btDiscreteDynamicsWorld>;
-using SamePassesBare = BareCourse<BulletWorldImpl>;
+using StockBare = BareCourse<btDiscreteDynamicsWorld, btHeightfieldTerrainShape>;
+using SamePassesBare = BareCourse<BulletWorldImpl, HeightfieldShape>;
 
 void BM_BareBulletStep(benchmark::State& state)
 {
