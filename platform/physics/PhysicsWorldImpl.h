@@ -188,6 +188,7 @@ struct PhysicsWorldImpl final : TransformWatcher {
     std::vector<ContactPoint> contactBuffer; // seen from a
     bool dispatching = false;
     std::uint64_t preStepPass = 0;
+    std::size_t listenerIndex = 0, passListeners = 0; // the listener running, and how many run in this pass
     bool inPreStep = false;
     Collision dispatchCollision; // reused by every delivered contact, so dispatching allocates nothing
 

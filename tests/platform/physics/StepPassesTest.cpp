@@ -54,9 +54,11 @@ Rigidbody* Ball(Vector3 position)
 struct Course {
     std::vector<Rigidbody*> bodies;
     std::vector<GameObject*> props;
+    std::vector<WheelCollider*> wheels;
     Rigidbody* mover = nullptr;
 
-    Course()
+    // Apart: a listener of its own between the wheels' pre-steps, so each wheel steps alone.
+    explicit Course(bool apart = false)
     {
         auto* ground = GameObject::Create("Ground");
         ground->transform().SetPosition({-60.0f, -10.0f, -20.0f});
@@ -105,10 +107,16 @@ struct Course {
                 auto* go = GameObject::Create("Wheel " + std::to_string(index), car);
                 go->transform().SetLocalPosition({wx, 0.3f, wz});
                 auto* wheel = go->AddComponent<WheelCollider>();
+                if (apart)
+                    PhysicsWorld::Get().AddPreStepListener([](float) {});
+                wheels.push_back(wheel);
                 wheel->SetRadius(0.35f);
                 wheel->SetSuspensionSpring({30000.0f, 3000.0f, 0.5f});
-                if (index++ >= 2)
+                if (index >= 2)
                     wheel->SetMotorTorque(250.0f);
+                else
+                    wheel->SetSteerAngle(index == 0 ? 8.0f : 7.0f);
+                ++index;
             }
         bodies.push_back(carBody);
     }
@@ -139,11 +147,11 @@ struct Course {
     }
 };
 
-std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed)
+std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed, bool wheelsApart = false)
 {
     Engine engine;
     PhysicsWorld::Get().UseBulletPasses(bulletPasses);
-    Course scene;
+    Course scene(wheelsApart);
     std::vector<std::uint32_t> trace;
     auto record = [&](float v) { trace.push_back(std::bit_cast<std::uint32_t>(v)); };
     for (int step = 0; step < 240; ++step) {
@@ -155,6 +163,13 @@ std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed)
             for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z, v.x, v.y, v.z, w.x, w.y, w.z})
                 record(f);
             record(b->IsSleeping() ? 1.0f : 0.0f);
+        }
+        for (WheelCollider* w : scene.wheels) {
+            WheelHit hit;
+            record(w->rotationSpeed());
+            record(w->GetGroundHit(hit) ? hit.force : -1.0f);
+            record(hit.forwardSlip);
+            record(hit.sidewaysSlip);
         }
     }
     passed = PhysicsWorld::Get().PassedObjectCount();
@@ -176,6 +191,19 @@ TEST(StepPassesTest, SkippingTheRestingStaticsStepsExactlyAsBulletsOwnPasses)
     EXPECT_EQ(firstDifference, bullet.size()) << "the traces part at value " << firstDifference;
     // Only the bodies and the mover's trigger are walked, not the 140 statics.
     EXPECT_EQ(ourPassed, 16);
+}
+
+TEST(StepPassesTest, WheelsSteppedSideBySideMatchWheelsSteppedOneByOne)
+{
+    int passed = 0;
+    const auto together = Drive(false, passed);
+    const auto apart = Drive(false, passed, true);
+    ASSERT_EQ(together.size(), apart.size());
+    std::size_t firstDifference = together.size();
+    for (std::size_t i = 0; i < together.size() && firstDifference == together.size(); ++i)
+        if (together[i] != apart[i])
+            firstDifference = i;
+    EXPECT_EQ(firstDifference, together.size()) << "the traces part at value " << firstDifference;
 }
 
 namespace {
