@@ -80,7 +80,7 @@ struct WheelCollider::Vehicle {
     std::uint64_t sharesPass = 0;
     std::vector<std::pair<const WheelCollider*, float>> shares;
     // The box this pass's wheel casts are expected in (the last pass's casts, widened by a step of
-    // motion), so the wheels walk the broadphase once between them; a cast outside it walks alone.
+    // motion), for PhysicsWorld::RaycastInRegion; a cast outside it is a plain one.
     std::uint64_t regionPass = 0;
     Vector3 regionMin{0.0f}, regionMax{0.0f};
     bool castsSeen = false;

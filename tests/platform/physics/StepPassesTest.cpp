@@ -266,10 +266,23 @@ TEST(StepPassesTest, CastsSharingARegionHitWhatSingleCastsHitTiesIncluded)
         const std::string what = "cast " + std::to_string(i);
         ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what);
         ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, car, what + " past the car");
+        // What appears, moves or goes between casts into one region is seen by the next.
         if (i % 50 == 0) {
-            // A move between casts of one region is seen by the next.
             scene.props[static_cast<std::size_t>(i / 50)]->transform().SetPosition(c.origin + c.direction * 0.5f);
             world.SyncTransforms();
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a moved prop");
+        }
+        if (i % 50 == 20) {
+            scene.props.push_back(StaticBox(c.origin + c.direction * 0.3f, {0.6f, 0.6f, 0.6f}));
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a new prop");
+        }
+        if (i % 50 == 30) {
+            Ball(c.origin + c.direction * 0.6f);
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a new body");
+        }
+        if (i % 50 == 40) {
+            Object::DestroyImmediate(scene.props.back());
+            ExpectSameHit(world, lo, hi, casts[i - 20], Layers::DefaultRaycastLayers, nullptr, what + " where a prop went");
         }
     }
 }
