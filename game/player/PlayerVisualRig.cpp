@@ -6,14 +6,19 @@
 #include "economy/upgrades/UpgradesController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/VehicleVisualBehavior.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/QuaternionMath.h"
+#include "platform/math/VectorMath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TweenService.h"
 
 namespace Kestova {
@@ -35,9 +40,53 @@ void DropObject(Platform::Transform* t)
 
 } // namespace
 
-PlayerVisualRig::~PlayerVisualRig() { effectFlashTweenCase.Kill(); }
+// Steps the rigs' colour flashes once a frame; added after the tween stepper, so it runs right
+// after the tweens in the frame-update slot.
+class RigFlashStepper final : public Platform::EngineSystem {
+public:
+    static RigFlashStepper* Find()
+    {
+        Platform::Engine* engine = Platform::Engine::Current();
+        return engine ? static_cast<RigFlashStepper*>(engine->FindOwnedSystem(&key)) : nullptr;
+    }
+    static RigFlashStepper* Current()
+    {
+        Platform::Engine* engine = Platform::Engine::Current();
+        if (!engine)
+            return nullptr;
+        if (RigFlashStepper* found = Find())
+            return found;
+        auto made = std::make_unique<RigFlashStepper>();
+        made->rigs.reserve(4);
+        made->pass.reserve(4);
+        return static_cast<RigFlashStepper*>(&engine->AdoptSystem(&key, std::move(made)));
+    }
+    void Add(PlayerVisualRig& rig)
+    {
+        if (std::find(rigs.begin(), rigs.end(), &rig) == rigs.end())
+            rigs.push_back(&rig);
+    }
+    void Remove(PlayerVisualRig& rig) { rigs.erase(std::remove(rigs.begin(), rigs.end(), &rig), rigs.end()); }
+    void FrameUpdate(float deltaTime, float) override
+    {
+        if (rigs.empty())
+            return;
+        const double scaled = deltaTime > 0.0f ? deltaTime : 0.0;
+        pass.assign(rigs.begin(), rigs.end()); // a flash that ends leaves the list
+        for (PlayerVisualRig* rig : pass)
+            if (std::find(rigs.begin(), rigs.end(), rig) != rigs.end())
+                rig->StepFlash(scaled);
+    }
 
-void PlayerVisualRig::OnDestroy() { effectFlashTweenCase.Kill(); }
+private:
+    static inline const char key = 0;
+    std::vector<PlayerVisualRig*> rigs;
+    std::vector<PlayerVisualRig*> pass;
+};
+
+PlayerVisualRig::~PlayerVisualRig() { StopFlash(); }
+
+void PlayerVisualRig::OnDestroy() { StopFlash(); }
 
 void PlayerVisualRig::SetUp(PlayerController& owner)
 {
@@ -255,15 +304,58 @@ void PlayerVisualRig::Flash()
             return;
         effectFlashOriginalColor = effectFlashMaterial->GetColor("_Color");
     }
-    effectFlashTweenCase.Kill();
-    std::shared_ptr<Platform::Material> material = effectFlashMaterial;
-    const Platform::Color base = effectFlashOriginalColor;
-    material->SetColor("_Color", base);
-    auto setColor = [material](Platform::Color c) { material->SetColor("_Color", c); };
-    effectFlashTweenCase = Platform::TweenService::DoColor(base, effectFlashColor, 0.1f, setColor);
-    effectFlashTweenCase.OnComplete([this, setColor, base] {
-        effectFlashTweenCase = Platform::TweenService::DoColor(effectFlashColor, base, 0.2f, setColor);
-    });
+    StopFlash();
+    effectFlashMaterial->SetColor("_Color", effectFlashOriginalColor);
+    // Without a tween service nothing would step a tween either: the flash stays off.
+    const Platform::TweenService* tweens = Platform::TweenService::Instance();
+    if (!tweens)
+        return;
+    RigFlashStepper* stepper = RigFlashStepper::Current();
+    if (!stepper)
+        return;
+    flashLeg = 1;
+    flashElapsed = 0.0;
+    // A tween begun inside the tween update first steps in the next one.
+    flashHeld = tweens->InUpdate();
+    flashHeldFrame = Platform::Time::frameCount();
+    stepper->Add(*this);
+}
+
+void PlayerVisualRig::StopFlash()
+{
+    flashLeg = 0;
+    flashHeld = false;
+    if (RigFlashStepper* stepper = RigFlashStepper::Find())
+        stepper->Remove(*this);
+}
+
+void PlayerVisualRig::StepFlash(double deltaTime)
+{
+    if (flashHeld && flashHeldFrame == Platform::Time::frameCount())
+        return;
+    flashHeld = false;
+    if (flashLeg == 0 || !effectFlashMaterial) {
+        StopFlash();
+        return;
+    }
+    // The same sums as an eased colour tween: 0.1 s out to the flash colour, 0.2 s back.
+    const bool out = flashLeg == 1;
+    const double duration = static_cast<double>(out ? 0.1f : 0.2f);
+    const Platform::Color from = out ? effectFlashOriginalColor : effectFlashColor;
+    const Platform::Color to = out ? effectFlashColor : effectFlashOriginalColor;
+    flashElapsed += deltaTime;
+    constexpr double Tolerance = 1e-5; // s, the tweens' own
+    const bool done = flashElapsed + Tolerance >= duration;
+    const float eased = Platform::Evaluate(Platform::Ease::OutQuad, done ? 1.0f : static_cast<float>(flashElapsed / duration));
+    effectFlashMaterial->SetColor("_Color", Platform::VectorMath::LerpUnclamped(from, to, eased));
+    if (!done)
+        return;
+    if (out) {
+        flashLeg = 2; // steps from the next frame on, as a tween begun on completion would
+        flashElapsed = 0.0;
+    } else {
+        StopFlash();
+    }
 }
 
 } // namespace Kestova

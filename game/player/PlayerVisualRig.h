@@ -4,6 +4,7 @@
 // the pose hooks through which movement behaviours tilt and roll the model, the colour flash on
 // booster activation, and the upgrade hooks through which a bought model replaces the default.
 // Show-only poses move the visual anchor and the rider, never the physics body.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/math/Bounds.h"
-#include "platform/tween/TweenCase.h"
 
 namespace Platform {
 class CapsuleCollider;
@@ -86,7 +86,17 @@ private:
     Platform::Vector3 visualAnchorRestPosition{0.0f};
     std::shared_ptr<Platform::Material> effectFlashMaterial; // kept alive: the renderer may replace its copy
     Platform::Color effectFlashOriginalColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Platform::TweenCase effectFlashTweenCase;
+
+    // The flash is stepped in the frame-update slot right after the tweens, with their timing (a
+    // leg begun during their update first steps in the next frame), but without a tween to
+    // allocate per booster taken.
+    friend class RigFlashStepper;
+    void StepFlash(double deltaTime);
+    void StopFlash();
+    int flashLeg = 0;                 // 0 none, 1 towards the flash colour, 2 back
+    double flashElapsed = 0.0;        // s into the leg
+    std::uint64_t flashHeldFrame = 0; // a leg begun in this frame's tween update waits a frame
+    bool flashHeld = false;
 };
 
 } // namespace Kestova
