@@ -6,10 +6,7 @@
 #include "economy/upgrades/UpgradesController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/VehicleVisualBehavior.h"
-#include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/math/VectorMath.h"
@@ -39,50 +36,6 @@ void DropObject(Platform::Transform* t)
 }
 
 } // namespace
-
-// Steps the rigs' colour flashes once a frame; added after the tween stepper, so it runs right
-// after the tweens in the frame-update slot.
-class RigFlashStepper final : public Platform::EngineSystem {
-public:
-    static RigFlashStepper* Find()
-    {
-        Platform::Engine* engine = Platform::Engine::Current();
-        return engine ? static_cast<RigFlashStepper*>(engine->FindOwnedSystem(&key)) : nullptr;
-    }
-    static RigFlashStepper* Current()
-    {
-        Platform::Engine* engine = Platform::Engine::Current();
-        if (!engine)
-            return nullptr;
-        if (RigFlashStepper* found = Find())
-            return found;
-        auto made = std::make_unique<RigFlashStepper>();
-        made->rigs.reserve(4);
-        made->pass.reserve(4);
-        return static_cast<RigFlashStepper*>(&engine->AdoptSystem(&key, std::move(made)));
-    }
-    void Add(PlayerVisualRig& rig)
-    {
-        if (std::find(rigs.begin(), rigs.end(), &rig) == rigs.end())
-            rigs.push_back(&rig);
-    }
-    void Remove(PlayerVisualRig& rig) { rigs.erase(std::remove(rigs.begin(), rigs.end(), &rig), rigs.end()); }
-    void FrameUpdate(float deltaTime, float) override
-    {
-        if (rigs.empty())
-            return;
-        const double scaled = deltaTime > 0.0f ? deltaTime : 0.0;
-        pass.assign(rigs.begin(), rigs.end()); // a flash that ends leaves the list
-        for (PlayerVisualRig* rig : pass)
-            if (std::find(rigs.begin(), rigs.end(), rig) != rigs.end())
-                rig->StepFlash(scaled);
-    }
-
-private:
-    static inline const char key = 0;
-    std::vector<PlayerVisualRig*> rigs;
-    std::vector<PlayerVisualRig*> pass;
-};
 
 PlayerVisualRig::~PlayerVisualRig() { StopFlash(); }
 
@@ -307,33 +260,21 @@ void PlayerVisualRig::Flash()
     StopFlash();
     effectFlashMaterial->SetColor("_Color", effectFlashOriginalColor);
     // Without a tween service nothing would step a tween either: the flash stays off.
-    const Platform::TweenService* tweens = Platform::TweenService::Instance();
-    if (!tweens)
-        return;
-    RigFlashStepper* stepper = RigFlashStepper::Current();
-    if (!stepper)
+    if (!Platform::TweenService::Instance())
         return;
     flashLeg = 1;
     flashElapsed = 0.0;
-    // A tween begun inside the tween update first steps in the next one.
-    flashHeld = tweens->InUpdate();
-    flashHeldFrame = Platform::Time::frameCount();
-    stepper->Add(*this);
+    FrameStepper::Join(*this);
 }
 
 void PlayerVisualRig::StopFlash()
 {
     flashLeg = 0;
-    flashHeld = false;
-    if (RigFlashStepper* stepper = RigFlashStepper::Find())
-        stepper->Remove(*this);
+    FrameStepper::Leave(*this);
 }
 
-void PlayerVisualRig::StepFlash(double deltaTime)
+void PlayerVisualRig::FrameStep(double deltaTime)
 {
-    if (flashHeld && flashHeldFrame == Platform::Time::frameCount())
-        return;
-    flashHeld = false;
     if (flashLeg == 0 || !effectFlashMaterial) {
         StopFlash();
         return;
@@ -351,7 +292,7 @@ void PlayerVisualRig::StepFlash(double deltaTime)
     if (!done)
         return;
     if (out) {
-        flashLeg = 2; // steps from the next frame on, as a tween begun on completion would
+        flashLeg = 2; // from the next frame on, as a tween begun on completion would
         flashElapsed = 0.0;
     } else {
         StopFlash();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/core/FrameStepper.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
@@ -27,7 +28,7 @@ class PlayerController;
 class RopePointBehavior;
 class VehicleVisualBehavior;
 
-class PlayerVisualRig : public Platform::Behaviour {
+class PlayerVisualRig : public Platform::Behaviour, private IFrameStepped {
 public:
     static constexpr float CapsuleGroundLift = 0.05f; // m the capsule floats above the origin
 
@@ -87,16 +88,11 @@ private:
     std::shared_ptr<Platform::Material> effectFlashMaterial; // kept alive: the renderer may replace its copy
     Platform::Color effectFlashOriginalColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-    // The flash is stepped in the frame-update slot right after the tweens, with their timing (a
-    // leg begun during their update first steps in the next frame), but without a tween to
-    // allocate per booster taken.
-    friend class RigFlashStepper;
-    void StepFlash(double deltaTime);
+    // Stepped by the FrameStepper rather than by tweens: none to allocate per booster taken.
+    void FrameStep(double deltaTime) override;
     void StopFlash();
-    int flashLeg = 0;                 // 0 none, 1 towards the flash colour, 2 back
-    double flashElapsed = 0.0;        // s into the leg
-    std::uint64_t flashHeldFrame = 0; // a leg begun in this frame's tween update waits a frame
-    bool flashHeld = false;
+    int flashLeg = 0;          // 0 none, 1 towards the flash colour, 2 back
+    double flashElapsed = 0.0; // s into the leg
 };
 
 } // namespace Kestova
