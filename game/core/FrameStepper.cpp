@@ -24,18 +24,26 @@ bool FrameStepper::Contains(const IFrameStepped* item) const
     return std::any_of(entries.begin(), entries.end(), [item](const Entry& e) { return e.item == item; });
 }
 
+FrameStepper* FrameStepper::FindOrMake()
+{
+    if (FrameStepper* found = Find())
+        return found;
+    Platform::Engine* engine = Platform::Engine::Current();
+    if (!engine)
+        return nullptr;
+    auto made = std::make_unique<FrameStepper>();
+    made->entries.reserve(ReservedSlots);
+    made->pass.reserve(ReservedSlots);
+    return static_cast<FrameStepper*>(&engine->AdoptSystem(&stepperKey, std::move(made)));
+}
+
+void FrameStepper::Prepare() { FindOrMake(); }
+
 void FrameStepper::Join(IFrameStepped& item)
 {
-    FrameStepper* stepper = Find();
-    if (!stepper) {
-        Platform::Engine* engine = Platform::Engine::Current();
-        if (!engine)
-            return;
-        auto made = std::make_unique<FrameStepper>();
-        made->entries.reserve(ReservedSlots);
-        made->pass.reserve(ReservedSlots);
-        stepper = static_cast<FrameStepper*>(&engine->AdoptSystem(&stepperKey, std::move(made)));
-    }
+    FrameStepper* stepper = FindOrMake();
+    if (!stepper)
+        return;
     const Platform::TweenService* tweens = Platform::TweenService::Instance();
     Entry entry{&item, Platform::Time::frameCount(), tweens && tweens->InUpdate()};
     for (Entry& e : stepper->entries)

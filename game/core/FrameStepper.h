@@ -25,6 +25,8 @@ public:
     // A handful of animations at a time: the list is not grown during a run.
     static constexpr std::size_t ReservedSlots = 32;
 
+    // Makes the current engine's stepper, at load, so the first use in a run allocates nothing.
+    static void Prepare();
     // Joins the current engine's stepper (made on first use); joining twice restarts the wait.
     static void Join(IFrameStepped& item);
     static void Leave(IFrameStepped& item);
@@ -38,6 +40,7 @@ private:
         bool held = false;
     };
     static FrameStepper* Find();
+    static FrameStepper* FindOrMake();
     bool Contains(const IFrameStepped* item) const;
 
     std::vector<Entry> entries;

@@ -44,6 +44,7 @@ void PlayerVisualRig::OnDestroy() { StopFlash(); }
 void PlayerVisualRig::SetUp(PlayerController& owner)
 {
     player = &owner;
+    FrameStepper::Prepare(); // the flash's stepper, made before any run
     capsule = GetComponent<Platform::CapsuleCollider>();
     if (capsule) {
         Platform::GameObject* sphereObject = Platform::GameObject::Create("Ground Sphere", &transform());

@@ -19,6 +19,7 @@ Ring::~Ring() { StopVanish(); }
 void Ring::Awake()
 {
     OneShotTrigger::Awake();
+    FrameStepper::Prepare();
     // The vanish value's storage, in this block and in each renderer's, is made at load rather
     // than when the ring is first taken during a run; each renderer keeps the block it had.
     propertyBlock.SetFloat(VanishProperty, 0.0f);
