@@ -29,10 +29,10 @@ template <class T> T* AsHandler(Component& c)
 {
     if (c.IsDestroyed())
         return nullptr;
-    T* h = dynamic_cast<T*>(&c);
+    T* h = GameObject::ComponentAs<T>(&c);
     if (!h)
         return nullptr;
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->isActiveAndEnabled())
+    if (auto* b = GameObject::ComponentAs<Behaviour>(&c); b && !b->isActiveAndEnabled())
         return nullptr;
     return h;
 }
@@ -248,8 +248,19 @@ void EventSystem::Press(int id, Vector2 position)
         Debug::LogWarning(fmt::format("EventSystem: pointer {} was pressed while already down; the press is ignored.", id));
         return;
     }
-    auto data = std::make_shared<PointerEventData>();
-    pointers[id] = data;
+    std::shared_ptr<PointerEventData> data;
+    if (auto spare = released.extract(id)) {
+        // The old state is still held by a running event only if a handler pressed again.
+        if (spare.mapped().use_count() == 1)
+            *spare.mapped() = PointerEventData{};
+        else
+            spare.mapped() = std::make_shared<PointerEventData>();
+        data = spare.mapped();
+        pointers.insert(std::move(spare));
+    } else {
+        data = std::make_shared<PointerEventData>();
+        pointers[id] = data;
+    }
     PointerEventData& d = *data;
     d.pointerId = id;
     d.position = d.pressPosition = position;
@@ -346,7 +357,7 @@ void EventSystem::Release(int id, Vector2 position)
         Execute<IEndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](IEndDragHandler& x) { x.OnEndDrag(d); });
     }
     if (auto now = pointers.find(id); now != pointers.end() && now->second == data)
-        pointers.erase(now);
+        released.insert(pointers.extract(now));
 }
 
 void EventSystem::OnEnable()

@@ -110,6 +110,9 @@ private:
     bool processing = false;
     std::vector<Queued> queue;
     std::map<int, std::shared_ptr<PointerEventData>> pointers; // shared: a handler may disable us mid-event
+    // Released pointers' entries, moved here whole and back at the next press: a press allocates
+    // nothing once each pointer id has been down.
+    std::map<int, std::shared_ptr<PointerEventData>> released;
     std::map<int, Vector2> lastPositions;
     std::map<int, History> history;
     std::unique_ptr<Stepper> stepper;
