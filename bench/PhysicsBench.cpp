@@ -1,15 +1,23 @@
 // The cost of the physics on a course-like world: a 2 km terrain (513 x 513 height field), 2,000
 // static boxes beside the lane, 300 trigger pickups along it and one four-wheel car driving down.
-//   BM_CourseFixedStep   one fixed step of our world (engine tick of 0.02 s: wheel pre-steps,
-//                        Bullet step, trigger and collision notifications, pose write-back)
-//   BM_BareBulletStep    the same shapes in a btDiscreteDynamicsWorld built directly, its car a
-//                        box on four ray-cast springs (the work our wheels do, minus the tyre model),
-//                        set up as ours is: unmoved statics are not re-bounded (they sleep, and
-//                        the world does not force every bound), and the solver iterations match
-//   BM_StepRatio         both, interleaved; counter "ratio" = ours / bare (goal <= 1.3), and
-//                        "ratio_cpu" the same on the thread's CPU clock
-//   BM_Raycasts1000      1,000 ray casts into our course from 400 m up
-//   BM_ShortRaycasts1000 1,000 wheel-length (1.5 m) ray casts just above the ground
+//   BM_CourseFixedStep      one fixed step of our world (engine tick of 0.02 s: wheel pre-steps,
+//                           Bullet step, trigger and collision notifications, pose write-back)
+//   BM_BareBulletStep       the same shapes in a stock btDiscreteDynamicsWorld built directly, its
+//                           car a box on four ray-cast springs (the work our wheels do, minus the
+//                           tyre model), set up as ours is: unmoved statics are not re-bounded (they
+//                           sleep, and the world does not force every bound), and the solver
+//                           iterations match. Stock Bullet still walks all 2,300 statics four times
+//                           a step (bounds, island tags twice, kinematic state) and each wheel ray
+//                           walks the broadphase tree
+//   BM_BareSamePassesStep   the bare world on our Bullet-side classes (the per-step passes walk only
+//                           the objects that are not resting statics; the height field walks its
+//                           triangles inline), its rays as stock: the Bullet work our step cannot
+//                           do without, so ours over it is our own cost
+//   BM_StepRatio            the three interleaved; counters "ratio" = ours / stock bare (goal <= 1.3),
+//                           "ratio_same_passes" = ours / bare on our passes, and "_cpu" the same on
+//                           the thread's CPU clock; "*StepUs" the mean step of each on the wall clock
+//   BM_Raycasts1000         1,000 ray casts into our course from 400 m up
+//   BM_ShortRaycasts1000    1,000 wheel-length (1.5 m) ray casts just above the ground
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +36,8 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletWorldImpl.h"
+#include "platform/physics/HeightfieldShapeImpl.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -199,14 +209,14 @@ struct OurCourse {
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 
-struct BareCourse {
+template <class World, class Terrain> struct BareCourse {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<float> terrainHeights;
-    std::unique_ptr<btHeightfieldTerrainShape> terrainShape;
+    std::unique_ptr<Terrain> terrainShape;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::unique_ptr<btCompoundShape> carShape;
@@ -223,7 +233,7 @@ struct BareCourse {
         world.setForceUpdateAllAabbs(false);
         for (float h : layout.heights)
             terrainHeights.push_back(h * SizeY);
-        terrainShape = std::make_unique<btHeightfieldTerrainShape>(Resolution, Resolution, terrainHeights.data(), 0.0f, SizeY, 1, false);
+        terrainShape = std::make_unique<Terrain>(Resolution, Resolution, terrainHeights.data(), 0.0f, SizeY, 1, false);
         terrainShape->setLocalScaling({SizeX / (Resolution - 1), 1.0f, SizeZ / (Resolution - 1)});
         terrainShape->buildAccelerator();
         AddStatic(terrainShape.get(), btTransform(btQuaternion::getIdentity(), Bt(Corner + Vector3(SizeX, SizeY, SizeZ) * 0.5f)), false);
@@ -332,20 +342,33 @@ void BM_CourseFixedStep(benchmark::State& state)
 }
 BENCHMARK(BM_CourseFixedStep)->Unit(benchmark::kMicrosecond);
 
+using StockBare = BareCourse<btDiscreteDynamicsWorld, btHeightfieldTerrainShape>;
+using SamePassesBare = BareCourse<BulletWorldImpl, HeightfieldShape>;
+
 void BM_BareBulletStep(benchmark::State& state)
 {
-    BareCourse course;
+    StockBare course;
     for (auto _ : state)
         course.Step();
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
+void BM_BareSamePassesStep(benchmark::State& state)
+{
+    SamePassesBare course;
+    for (auto _ : state)
+        course.Step();
+    state.counters["passedObjects"] = course.world.WalkedCount();
+}
+BENCHMARK(BM_BareSamePassesStep)->Unit(benchmark::kMicrosecond);
+
 void BM_StepRatio(benchmark::State& state)
 {
     OurCourse ours;
-    BareCourse bare;
+    StockBare bare;
+    SamePassesBare same;
     using Clock = std::chrono::steady_clock;
-    double ourSeconds = 0.0, bareSeconds = 0.0, ourCpu = 0.0, bareCpu = 0.0;
+    double ourSeconds = 0.0, bareSeconds = 0.0, sameSeconds = 0.0, ourCpu = 0.0, bareCpu = 0.0, sameCpu = 0.0;
     // The thread's own clock beside the wall clock: on a shared machine the wall clock also counts
     // the time other processes held the core.
     auto cpuNow = [] {
@@ -353,28 +376,30 @@ void BM_StepRatio(benchmark::State& state)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
     };
+    auto time = [&](auto& course, double& wall, double& cpu) {
+        const double c0 = cpuNow();
+        const auto w0 = Clock::now();
+        for (int i = 0; i < 50; ++i)
+            course.Step();
+        const double seconds = std::chrono::duration<double>(Clock::now() - w0).count();
+        cpu += cpuNow() - c0;
+        wall += seconds;
+        return seconds;
+    };
     for (auto _ : state) {
-        const double ca = cpuNow();
-        const auto a = Clock::now();
-        for (int i = 0; i < 50; ++i)
-            ours.Step();
-        const auto b = Clock::now();
-        const double cb = cpuNow();
-        for (int i = 0; i < 50; ++i)
-            bare.Step();
-        const auto c = Clock::now();
-        const double cc = cpuNow();
-        ourCpu += cb - ca;
-        bareCpu += cc - cb;
-        const double mine = std::chrono::duration<double>(b - a).count();
-        ourSeconds += mine;
-        bareSeconds += std::chrono::duration<double>(c - b).count();
-        state.SetIterationTime(mine); // one iteration is 50 steps
+        const double mine = time(ours, ourSeconds, ourCpu);
+        time(bare, bareSeconds, bareCpu);
+        time(same, sameSeconds, sameCpu);
+        state.SetIterationTime(mine); // one iteration is 50 steps of ours
     }
-    state.counters["ourStepUs"] = 1e6 * ourSeconds / (50.0 * static_cast<double>(state.iterations()));
-    state.counters["bareStepUs"] = 1e6 * bareSeconds / (50.0 * static_cast<double>(state.iterations()));
+    const double steps = 50.0 * static_cast<double>(state.iterations());
+    state.counters["ourStepUs"] = 1e6 * ourSeconds / steps;
+    state.counters["bareStepUs"] = 1e6 * bareSeconds / steps;
+    state.counters["bareSamePassesStepUs"] = 1e6 * sameSeconds / steps;
     state.counters["ratio"] = bareSeconds > 0.0 ? ourSeconds / bareSeconds : 0.0;
     state.counters["ratio_cpu"] = bareCpu > 0.0 ? ourCpu / bareCpu : 0.0;
+    state.counters["ratio_same_passes"] = sameSeconds > 0.0 ? ourSeconds / sameSeconds : 0.0;
+    state.counters["ratio_same_passes_cpu"] = sameCpu > 0.0 ? ourCpu / sameCpu : 0.0;
 }
 BENCHMARK(BM_StepRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -21,6 +21,7 @@ void Pickup::Awake()
 {
     triggerCollider = gameObject().GetComponent<Collider>();
     basePosition = transform().position();
+    PickupMotionController::Current(); // made at load, not when the first chunk wakes in a run
     if (visual)
         visualBasePosition = visual->transform().position();
 }

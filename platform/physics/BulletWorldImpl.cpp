@@ -6,35 +6,66 @@
 
 namespace Platform {
 
+namespace {
+
+struct LeafGatherer final : btBroadphaseAabbCallback {
+    std::vector<const btDbvtProxy*>& out;
+    explicit LeafGatherer(std::vector<const btDbvtProxy*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out.push_back(static_cast<const btDbvtProxy*>(proxy));
+        return true;
+    }
+};
+
+} // namespace
+
+void CountingBroadphase::Watch(const btVector3& lo, const btVector3& hi)
+{
+    watched.clear();
+    LeafGatherer gather(watched);
+    aabbTest(lo, hi, gather);
+    box = btDbvtVolume::FromMM(lo, hi);
+    watching = true;
+}
+
+bool CountingBroadphase::Watches(const btVector3& lo, const btVector3& hi) const
+{
+    return watching && box.Contain(btDbvtVolume::FromMM(lo, hi));
+}
+
+void CountingBroadphase::Consider(btBroadphaseProxy* proxy)
+{
+    const auto* p = static_cast<const btDbvtProxy*>(proxy);
+    if (watching && p->leaf && Intersect(p->leaf->volume, box) && std::find(watched.begin(), watched.end(), p) == watched.end())
+        watched.push_back(p);
+}
+
 btBroadphaseProxy* CountingBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr, int group,
                                                    int mask, btDispatcher* dispatcher)
 {
-    ++version;
-    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    Consider(proxy);
+    return proxy;
 }
 
 void CountingBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher)
 {
-    ++version;
+    std::erase(watched, static_cast<const btDbvtProxy*>(proxy));
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void CountingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher)
 {
-    ++version;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-}
-
-void CountingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
-{
-    ++version; // re-balances the trees and moves resting proxies between them
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    Consider(proxy);
 }
 
 void CountingBroadphase::resetPool(btDispatcher* dispatcher)
 {
-    ++version;
     btDbvtBroadphase::resetPool(dispatcher);
+    watching = false;
+    watched.clear();
 }
 
 bool BulletWorldImpl::Resting(const btCollisionObject& o)

@@ -12,26 +12,42 @@
 
 namespace Platform {
 
-// The broadphase, counting the changes to its trees so a query cached on them knows when it went
-// stale.
+// The broadphase, keeping the leaves near one watched box: every leaf whose volume reaches into
+// the box is in the watched list (it may hold a few more), whatever the trees do, so casts inside
+// the box can test those leaves instead of walking the trees.
 class CountingBroadphase final : public btDbvtBroadphase {
 public:
-    std::uint64_t Version() const { return version; }
+    CountingBroadphase() { watched.reserve(64); }
+    // Starts watching the box lo..hi (walks the trees once).
+    void Watch(const btVector3& lo, const btVector3& hi);
+    bool Watching() const { return watching; }
+    bool Watches(const btVector3& lo, const btVector3& hi) const; // the watched box holds lo..hi
+    const std::vector<const btDbvtProxy*>& Watched() const { return watched; }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr, int group, int mask,
                                    btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
-    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
 private:
-    std::uint64_t version = 0;
+    // A leaf's volume only grows where it is set (a new proxy, a new box); moving a resting proxy
+    // to the fixed tree shrinks it to its box, and re-balancing keeps the leaves' volumes.
+    void Consider(btBroadphaseProxy* proxy);
+
+    bool watching = false;
+    btDbvtVolume box;
+    std::vector<const btDbvtProxy*> watched;
 };
 
 class BulletWorldImpl final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    BulletWorldImpl(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config)
+    {
+        walked.reserve(64);
+        added.reserve(64);
+    }
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void addRigidBody(btRigidBody* body) override;

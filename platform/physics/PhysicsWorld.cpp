@@ -854,9 +854,11 @@ void PhysicsWorldImpl::Step(float dt)
     const std::size_t n = listeners.size();
     ++preStepPass;
     inPreStep = true;
+    passListeners = n;
     for (std::size_t i = 0; i < n; ++i) {
         if (!listeners[i].second)
             continue;
+        listenerIndex = i;
         // A copy: the listener may add listeners (moving the list) or remove itself.
         const std::function<void(float)> call = listeners[i].second;
         Guarded("a physics pre-step listener", [&] { call(dt); });

@@ -60,9 +60,10 @@ public:
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
                                        const Rigidbody* ignoreBody);
     // As Raycast, for a cast that lies within the box regionMin..regionMax, as a vehicle's wheel
-    // casts lie within the vehicle's box: the objects near the box are gathered once and every
-    // cast into the same box tests only them until something in the world moves, instead of
-    // walking the broadphase for each cast. The hit is the one Raycast gives.
+    // casts lie within the vehicle's box: the broadphase keeps the objects near a wider box up to
+    // date, and a cast that can reach only one of them tests just that one instead of walking the
+    // broadphase (with two or more, the walk decides ties as Raycast's does). The hit is the one
+    // Raycast gives.
     bool RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3 origin, Vector3 direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction q, const Rigidbody* ignoreBody);
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -159,13 +159,6 @@ struct PhysicsWorldImpl final : TransformWatcher {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs; // sorted
     std::vector<std::pair<int, std::function<void(float)>>> listeners;
     int nextListenerId = 1;
-    // The broadphase leaves near the last RaycastInRegion box, in the order a ray walk meets them.
-    struct RayRegion {
-        btVector3 min{0, 0, 0}, max{0, 0, 0};
-        std::uint64_t version = 0;
-        bool valid = false;
-        std::vector<const btDbvtProxy*> proxies;
-    } rayRegion;
     std::uint64_t steps = 0;
     float lastDt = 0.02f;
     int colliderCount = 0;
@@ -188,6 +181,7 @@ struct PhysicsWorldImpl final : TransformWatcher {
     std::vector<ContactPoint> contactBuffer; // seen from a
     bool dispatching = false;
     std::uint64_t preStepPass = 0;
+    std::size_t listenerIndex = 0, passListeners = 0; // the listener running, and how many run in this pass
     bool inPreStep = false;
     Collision dispatchCollision; // reused by every delivered contact, so dispatching allocates nothing
 

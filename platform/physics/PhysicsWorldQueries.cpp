@@ -194,20 +194,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 namespace {
 
-// Gathers the leaves a box query meets, in the order of the tree walk.
-struct LeafGatherer final : btBroadphaseAabbCallback {
-    std::vector<const btDbvtProxy*>& out;
-    explicit LeafGatherer(std::vector<const btDbvtProxy*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override
-    {
-        out.push_back(static_cast<const btDbvtProxy*>(proxy));
-        return true;
-    }
-};
-
 // Wider than any rounding of the ray-box test: a leaf a ray's walk can reach always touches the
-// gathered box.
+// watched box.
 constexpr float RegionMargin = 0.1f; // m
+// The watched box is the asked one widened by this, so a vehicle keeps it for many steps.
+constexpr float RegionSlack = 5.0f; // m
 
 bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& a, const btVector3& b)
 {
@@ -219,8 +210,8 @@ bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& a, const 
 
 } // namespace
 
-bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3 origin, Vector3 direction, RaycastHit& hit,
-                                   float maxDistance, int layerMask, QueryTriggerInteraction q, const Rigidbody* ignoreBody)
+bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                                   int layerMask, QueryTriggerInteraction q, const Rigidbody* ignoreBody)
 {
     Vector3 unit;
     if (!Finite(origin) || !Direction(direction, unit) || !(maxDistance > 0.0f))
@@ -232,23 +223,18 @@ bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3
     if (!Finite(regionMin) || !Finite(regionMax) || !Inside(lo, hi, from, to))
         return Raycast(origin, direction, hit, maxDistance, layerMask, q, ignoreBody);
 
-    PhysicsWorldImpl::RayRegion& cache = impl->rayRegion;
-    if (!cache.valid || cache.version != impl->broadphase.Version() || cache.min != lo || cache.max != hi) {
-        cache.proxies.clear();
-        const btVector3 margin(RegionMargin, RegionMargin, RegionMargin);
-        LeafGatherer gather(cache.proxies);
-        impl->broadphase.aabbTest(lo - margin, hi + margin, gather);
-        cache.min = lo;
-        cache.max = hi;
-        cache.version = impl->broadphase.Version();
-        cache.valid = true;
+    CountingBroadphase& broadphase = impl->broadphase;
+    const btVector3 margin(RegionMargin, RegionMargin, RegionMargin);
+    if (!broadphase.Watches(lo - margin, hi + margin)) {
+        const btVector3 slack(RegionSlack, RegionSlack, RegionSlack);
+        broadphase.Watch(lo - margin - slack, hi + margin + slack);
     }
 
     const Filter filter{impl.get(), layerMask, HitTriggers(*this, q), ignoreBody};
-    RayCallback cb(filter, *impl, false, length, from, to);
-    // What btCollisionWorld::rayTest does, over the gathered leaves instead of the whole tree: the
-    // same ray-box test on each leaf's volume (the walk passes a leaf exactly when that test does,
-    // its parents' volumes holding its own), in the walk's order, so ties go the same way.
+    // btCollisionWorld::rayTest walks the trees and casts against each leaf that passes this
+    // ray-box test on its volume and the filter, in the walk's order. Every leaf it can pass is
+    // watched; when at most one passes, the order cannot matter and one cast gives its hit.
+    // With more, the walk decides ties: it runs as usual.
     btVector3 dir = to - from;
     dir.normalize();
     btVector3 inverse;
@@ -259,10 +245,9 @@ bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3
     }
     const btScalar lambdaMax = dir.dot(to - from);
     const btVector3 zero(0, 0, 0);
-    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-    for (const btDbvtProxy* proxy : cache.proxies) {
-        if (cb.m_closestHitFraction == btScalar(0.0))
-            break;
+    RayCallback cb(filter, *impl, false, length, from, to);
+    btCollisionObject* only = nullptr;
+    for (const btDbvtProxy* proxy : broadphase.Watched()) {
         btVector3 bounds[2] = {proxy->leaf->volume.Mins() - zero, proxy->leaf->volume.Maxs() - zero};
         btScalar tmin = 1.0f;
         if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax))
@@ -270,7 +255,13 @@ bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!cb.needsCollision(object->getBroadphaseHandle()))
             continue;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        if (only)
+            return Raycast(origin, direction, hit, maxDistance, layerMask, q, ignoreBody);
+        only = object;
+    }
+    if (only) {
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, only, only->getCollisionShape(), only->getWorldTransform(), cb);
     }
     if (!cb.hasHit())
         return false;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/physics/HeightfieldShapeImpl.h"
 
 namespace Platform {
 
@@ -16,7 +15,7 @@ namespace {
 
 struct TerrainStorage {
     std::vector<float> heights; // m
-    std::unique_ptr<btHeightfieldTerrainShape> shape;
+    std::unique_ptr<HeightfieldShape> shape;
 };
 
 std::string Check(const HeightField& f)
@@ -57,7 +56,7 @@ std::shared_ptr<btCollisionShape> TerrainCollider::CreateShape(Vector3, std::str
     storage->heights.reserve(field.heights.size());
     for (float h : field.heights)
         storage->heights.push_back(std::clamp(h, 0.0f, 1.0f) * field.sizeY);
-    storage->shape = std::make_unique<btHeightfieldTerrainShape>(field.resolutionX, field.resolutionZ, storage->heights.data(), 0.0f, field.sizeY, 1,
+    storage->shape = std::make_unique<HeightfieldShape>(field.resolutionX, field.resolutionZ, storage->heights.data(), 0.0f, field.sizeY, 1,
                                                                  false);
     storage->shape->setLocalScaling(btVector3(field.sizeX / static_cast<float>(field.resolutionX - 1), 1.0f,
                                               field.sizeZ / static_cast<float>(field.resolutionZ - 1)));

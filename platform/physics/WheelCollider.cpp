@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Platform {
@@ -79,7 +80,7 @@ struct WheelCollider::Vehicle {
     std::uint64_t sharesPass = 0;
     std::vector<std::pair<const WheelCollider*, float>> shares;
     // The box this pass's wheel casts are expected in (the last pass's casts, widened by a step of
-    // motion), so the wheels walk the broadphase once between them; a cast outside it walks alone.
+    // motion), for PhysicsWorld::RaycastInRegion; a cast outside it is a plain one.
     std::uint64_t regionPass = 0;
     Vector3 regionMin{0.0f}, regionMax{0.0f};
     bool castsSeen = false;
@@ -462,17 +463,71 @@ void WheelCollider::Airborne()
     compression = 0.0f;
 }
 
+// One grounded wheel's step between its ray cast and its forces: what the spin integration reads
+// and keeps.
+struct WheelCollider::Tyre {
+    WheelCollider* wheel = nullptr;
+    Rigidbody* body = nullptr;
+    Rigidbody* groundBody = nullptr;
+    RaycastHit ray;
+    Vector3 down{0.0f}, n{0.0f}, forward{0.0f}, sideways{0.0f};
+    float dt = 0.0f, h = 0.0f, r = 0.0f, inertia = 0.0f, load = 0.0f, vLong = 0.0f, vLat = 0.0f, denominator = 0.0f, sprung = 0.0f;
+    int steps = 1;
+    bool applyForces = false;
+    float slip = 0.0f, slipValue = 0.0f, forwardSlip = 0.0f, forwardForceSum = 0.0f;
+};
+
+// The wheels whose pre-steps come one after another in a pass (a vehicle's, as a rule) step
+// together: each one's ray, suspension and tyre frame, then their spin integrations side by side,
+// then each one's forces, in the listeners' order. Nothing a wheel reads is written by another
+// wheel's step (forces change no velocity before the integration), so the results are those of
+// stepping them one by one; side by side, the processor overlaps the integrations' long chains of
+// divisions.
 void WheelCollider::PreStep(float dt)
 {
     if (!(dt > 0.0f))
         return;
+    const std::uint64_t pass = world ? world->PreStepPass() : 0;
+    if (pass != 0 && batchedPass == pass)
+        return; // stepped with the wheel before it
+    constexpr int MaxBatch = 8;
+    WheelCollider* batch[MaxBatch] = {this};
+    int count = 1;
+    if (pass != 0) {
+        const PhysicsWorldImpl& impl = world->Impl();
+        for (std::size_t i = impl.listenerIndex + 1; i < impl.passListeners && count < MaxBatch; ++i) {
+            const auto& [id, call] = impl.listeners[i];
+            if (!call)
+                continue; // removed: it does not run
+            WheelCollider* next = nullptr;
+            for (WheelCollider* w : LiveWheels())
+                if (w->listener == id && w->world == world && w != this)
+                    next = w;
+            if (!next || next->batchedPass == pass)
+                break;
+            next->batchedPass = pass;
+            batch[count++] = next;
+        }
+    }
+    Tyre tyres[MaxBatch];
+    int grounded = 0;
+    for (int i = 0; i < count; ++i)
+        if (batch[i]->Prepare(dt, tyres[grounded]))
+            ++grounded;
+    Integrate(tyres, grounded);
+    for (int i = 0; i < grounded; ++i)
+        tyres[i].wheel->Finish(tyres[i]);
+}
+
+bool WheelCollider::Prepare(float dt, Tyre& tyre)
+{
     Rigidbody* body = attachedRigidbody();
     if (!body) {
         if (!warnedNoBody)
             Debug::LogWarning(fmt::format("[WheelCollider]: '{}' has no Rigidbody in its parents; it does nothing.", gameObject().GetName()));
         warnedNoBody = true;
         Airborne();
-        return;
+        return false;
     }
     warnedNoBody = false;
     SharedVehicle(body);
@@ -526,7 +581,7 @@ void WheelCollider::PreStep(float dt)
         spinDegrees = std::fmod(spinDegrees + omega * dt * Mathf::Rad2Deg, 360.0f);
         if (spinDegrees < 0.0f)
             spinDegrees += 360.0f;
-        return;
+        return false;
     }
 
     // Suspension.
@@ -551,44 +606,84 @@ void WheelCollider::PreStep(float dt)
     const float vLat = glm::dot(contactVelocity, sideways);
     const float denominator = std::max(std::fabs(vLong), MinSlipSpeed);
 
-    // Like the engine's wheel, the tyre ignores the ground's material: surfaces change grip by
-    // the friction curves the game sets per wheel.
-    constexpr float grip = 1.0f;
     // As sprungMass(), with the body already found.
     const float* explicitKg = vehicle && vehicle->explicitMasses ? FindExplicit(this) : nullptr;
     const float sprung = std::max(explicitKg ? *explicitKg : ComputeSprungMass(*body), 1e-3f);
 
-    // Longitudinal: the spin is integrated implicitly in the road's stiffness, so a peak at a
-    // small slip and a light wheel do not ring.
-    float forwardForceSum = 0.0f;
-    float forwardSlip = 0.0f;
+    tyre.wheel = this;
+    tyre.body = body;
+    tyre.groundBody = groundBody;
+    tyre.ray = ray;
+    tyre.down = down;
+    tyre.n = n;
+    tyre.forward = forward;
+    tyre.sideways = sideways;
+    tyre.dt = dt;
+    tyre.h = h;
+    tyre.r = r;
+    tyre.inertia = inertia;
+    tyre.load = load;
+    tyre.vLong = vLong;
+    tyre.vLat = vLat;
+    tyre.denominator = denominator;
+    tyre.sprung = sprung;
+    tyre.steps = steps;
+    tyre.applyForces = applyForces;
     // A substep's slip is the one the previous substep ended with (the same expression of the
     // same omega): its curve value is carried over instead of evaluated again.
-    float slip = (vLong - omega * r) / denominator;
-    float slipValue = forwardCurve.Evaluate(slip);
-    for (int k = 0; k < steps; ++k) {
-        const float roadTorque = load * slipValue * grip * r;
-        const float roadStiffness = load * std::max(0.0f, CurveSlope(forwardCurve, slip)) * grip * r * r / denominator;
-        const float effective = inertia + h * (roadStiffness + dampingRate);
-        float next = omega + h * (motor + roadTorque - dampingRate * omega) / effective;
-        const float brakeStep = h * brake / effective;
-        next = std::fabs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);
-        omega = next;
+    tyre.slip = (vLong - omega * r) / denominator;
+    tyre.slipValue = forwardCurve.Evaluate(tyre.slip);
+    tyre.forwardSlip = 0.0f;
+    tyre.forwardForceSum = 0.0f;
+    return true;
+}
 
-        const float slide = vLong - omega * r;
-        forwardSlip = slide / denominator;
-        const float forwardValue = forwardCurve.Evaluate(forwardSlip);
-        float force = -load * forwardValue * grip;
-        slip = forwardSlip;
-        slipValue = forwardValue;
-        const float limit = sprung * std::fabs(slide) / dt;
-        force = std::clamp(force, -limit, limit);
-        forwardForceSum += force;
-    }
-    const float forwardForce = forwardForceSum / static_cast<float>(steps);
+// Longitudinal: the spin is integrated implicitly in the road's stiffness, so a peak at a small
+// slip and a light wheel do not ring. The tyres' substeps interleave; each tyre's arithmetic is
+// its own, in its own order.
+void WheelCollider::Integrate(Tyre* tyres, int count)
+{
+    // Like the engine's wheel, the tyre ignores the ground's material: surfaces change grip by
+    // the friction curves the game sets per wheel.
+    constexpr float grip = 1.0f;
+    int most = 0;
+    for (int i = 0; i < count; ++i)
+        most = std::max(most, tyres[i].steps);
+    for (int k = 0; k < most; ++k)
+        for (int i = 0; i < count; ++i) {
+            Tyre& y = tyres[i];
+            if (k >= y.steps)
+                continue;
+            WheelCollider& w = *y.wheel;
+            const float load = y.load, r = y.r, h = y.h, denominator = y.denominator;
+            const float roadTorque = load * y.slipValue * grip * r;
+            const float roadStiffness = load * std::max(0.0f, CurveSlope(w.forwardCurve, y.slip)) * grip * r * r / denominator;
+            const float effective = y.inertia + h * (roadStiffness + w.dampingRate);
+            float next = w.omega + h * (w.motor + roadTorque - w.dampingRate * w.omega) / effective;
+            const float brakeStep = h * w.brake / effective;
+            next = std::fabs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);
+            w.omega = next;
 
-    const float sidewaysSlip = std::atan(vLat / denominator);
-    const float sideLimit = sprung * std::fabs(vLat) / dt;
+            const float slide = y.vLong - w.omega * r;
+            y.forwardSlip = slide / denominator;
+            const float forwardValue = w.forwardCurve.Evaluate(y.forwardSlip);
+            float force = -load * forwardValue * grip;
+            y.slip = y.forwardSlip;
+            y.slipValue = forwardValue;
+            const float limit = y.sprung * std::fabs(slide) / y.dt;
+            force = std::clamp(force, -limit, limit);
+            y.forwardForceSum += force;
+        }
+}
+
+void WheelCollider::Finish(const Tyre& y)
+{
+    constexpr float grip = 1.0f;
+    const float dt = y.dt, r = y.r, load = y.load;
+    const float forwardForce = y.forwardForceSum / static_cast<float>(y.steps);
+
+    const float sidewaysSlip = std::atan(y.vLat / y.denominator);
+    const float sideLimit = y.sprung * std::fabs(y.vLat) / dt;
     const float sidewaysForce = std::clamp(-load * sidewaysCurve.Evaluate(sidewaysSlip) * grip, -sideLimit, sideLimit);
 
     spinDegrees = std::fmod(spinDegrees + omega * dt * Mathf::Rad2Deg, 360.0f);
@@ -596,23 +691,23 @@ void WheelCollider::PreStep(float dt)
         spinDegrees += 360.0f;
 
     // Both forces act at the application point, fixed in the body by the wheel's rest pose.
-    const Vector3 bodyUp = body->transform().up();
-    const Vector3 appPoint = t.TransformPoint(RestBaseLocal()) + down * r + bodyUp * appPointDistance;
-    const Vector3 total = n * load + forward * forwardForce + sideways * sidewaysForce;
-    if (applyForces && Finite(total)) {
-        body->AddForceAtPosition(total, appPoint);
-        if (groundBody && !groundBody->isKinematic())
-            groundBody->AddForceAtPosition(-total, ray.point);
+    const Vector3 bodyUp = y.body->transform().up();
+    const Vector3 appPoint = transform().TransformPoint(RestBaseLocal()) + y.down * r + bodyUp * appPointDistance;
+    const Vector3 total = y.n * load + y.forward * forwardForce + y.sideways * sidewaysForce;
+    if (y.applyForces && Finite(total)) {
+        y.body->AddForceAtPosition(total, appPoint);
+        if (y.groundBody && !y.groundBody->isKinematic())
+            y.groundBody->AddForceAtPosition(-total, y.ray.point);
     }
 
-    lastHit.collider = ray.collider;
-    ground = ray.collider;
-    lastHit.point = ray.point;
-    lastHit.normal = n;
-    lastHit.forwardDir = forward;
-    lastHit.sidewaysDir = sideways;
+    lastHit.collider = y.ray.collider;
+    ground = y.ray.collider;
+    lastHit.point = y.ray.point;
+    lastHit.normal = y.n;
+    lastHit.forwardDir = y.forward;
+    lastHit.sidewaysDir = y.sideways;
     lastHit.force = load;
-    lastHit.forwardSlip = forwardSlip;
+    lastHit.forwardSlip = y.forwardSlip;
     lastHit.sidewaysSlip = sidewaysSlip;
 }
 

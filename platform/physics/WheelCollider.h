@@ -19,6 +19,7 @@
 // The wheel spin integrates motor, brake, spin damping and the road's reaction in sub-steps
 // (ConfigureVehicleSubsteps), implicitly in the road's stiffness so stiff curves stay stable.
 // See docs/wheel-collider.md.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Behaviour.h"
@@ -102,7 +103,11 @@ public:
 
 private:
     struct Vehicle;
+    struct Tyre;
     void PreStep(float dt);
+    bool Prepare(float dt, Tyre& tyre); // false when the step ends there (no body, airborne)
+    static void Integrate(Tyre* tyres, int count);
+    void Finish(const Tyre& tyre);
     void Airborne();
     bool Refuse(const char* what, float value, const char* rule) const;
     std::shared_ptr<Vehicle> SharedVehicle(Rigidbody* body);
@@ -133,6 +138,7 @@ private:
     std::shared_ptr<Vehicle> vehicle;
     PhysicsWorld* world = nullptr;
     int listener = -1;
+    std::uint64_t batchedPass = 0; // the pre-step pass another wheel stepped this one in
 };
 
 } // namespace Platform

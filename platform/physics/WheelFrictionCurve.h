@@ -10,6 +10,9 @@
 //                             extremumValue + (asymptoteValue - extremumValue) * (3u^2 - 2u^3)
 //   s >= asymptoteSlip:       asymptoteValue
 // The curve is odd (negative slip gives the negated value) and everything is times stiffness.
+#include <algorithm>
+#include <cmath>
+
 namespace Platform {
 
 struct WheelFrictionCurve {
@@ -19,8 +22,28 @@ struct WheelFrictionCurve {
     float asymptoteValue = 10000.0f;
     float stiffness = 1.0f;         // multiplier on both values
 
-    // The signed curve value times stiffness; 0 for NaN slip.
-    float Evaluate(float slip) const;
+    // The signed curve value times stiffness; 0 for NaN slip. Inline: a wheel asks for it dozens
+    // of times a step.
+    float Evaluate(float slip) const
+    {
+        if (std::isnan(slip) || slip == 0.0f)
+            return 0.0f;
+        const float s = std::fabs(slip);
+        // Authoring slips out of order: the extremum wins and the asymptote starts no earlier.
+        const float se = std::max(extremumSlip, 0.0f);
+        const float sa = std::max(asymptoteSlip, se);
+        float value;
+        if (s >= sa) {
+            value = (sa > se || s > se) ? asymptoteValue : extremumValue;
+        } else if (s <= se) {
+            const float u = s / se; // se > 0 here: s > 0 and s <= se
+            value = extremumValue * u * (2.0f - u);
+        } else {
+            const float u = (s - se) / (sa - se);
+            value = extremumValue + (asymptoteValue - extremumValue) * u * u * (3.0f - 2.0f * u);
+        }
+        return std::copysign(value * stiffness, slip);
+    }
 
     // Forward and sideways curves a new wheel collider starts with.
     static WheelFrictionCurve DefaultForward() { return {0.4f, 1.0f, 0.8f, 0.5f, 1.0f}; }

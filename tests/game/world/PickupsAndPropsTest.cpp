@@ -16,6 +16,7 @@
 #include "game/world/FinishWall.h"
 #include "game/world/ICoursePlayer.h"
 #include "game/world/PickupMotionController.h"
+#include "game/world/Ring.h"
 #include "game/world/SolidBreakableBehavior.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -179,6 +180,58 @@ TEST_F(CourseWorld, ACoinBobsOnlyWhileSomethingLooksButItsCollectRunsEitherWay)
     EXPECT_FALSE(coin->IsCollecting());
     EXPECT_FALSE(coin->visual->activeSelf());
     EXPECT_EQ(engine->PhaseListSize(1), 0u) << "no coin has a frame update of its own";
+}
+
+// The vanish is stepped without a tween, but frame for frame as the linear one it stands for.
+TEST_F(CourseWorld, ATakenRingVanishesFrameForFrameAsItsTweenWouldAndThenHidesItsVisual)
+{
+    Ring* ring = nullptr;
+    Platform::MeshRenderer* bar = nullptr;
+    Platform::Instantiate(Platform::Prefab{"Ring", [&](GameObject& root) {
+        auto* trigger = root.AddComponent<Platform::SphereCollider>();
+        trigger->SetRadius(1.0f);
+        trigger->SetIsTrigger(true);
+        GameObject* visual = GameObject::Create("Visual", &root);
+        GameObject* model = GameObject::Create("Model", visual);
+        bar = model->AddComponent<Platform::MeshRenderer>();
+        Platform::MaterialPropertyBlock tint;
+        tint.SetFloat("_Tint", 0.5f);
+        bar->SetPropertyBlock(tint);
+        ring = root.AddComponent<Ring>();
+        ring->visual = visual;
+        ring->model = &model->transform();
+        ring->renderers.push_back(bar);
+        ring->vanishDuration = 0.25f;
+    }});
+    Platform::MaterialPropertyBlock shown;
+    bar->GetPropertyBlock(shown);
+    EXPECT_EQ(shown.GetFloat("_Tint"), 0.5f) << "the renderer keeps its block through the load";
+
+    float expected = -1.0f;
+    Platform::TweenCase oracle;
+    auto token = CourseEvents::OnEvent().Add([&](const CourseEvent& e) {
+        if (e.kind == CourseEventKind::RingBoost)
+            oracle = Platform::TweenService::DoFloat(0.0f, 1.0f, ring->vanishDuration, [&](float v) { expected = v; })
+                         .SetEase(Platform::Ease::Linear);
+    });
+    MakeBody({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 20.0f});
+    int frames = 0;
+    for (; frames < 60 && (expected < 0.0f || oracle.IsActive() || ring->IsVanishing()); ++frames) {
+        Steps(1);
+        if (expected < 0.0f)
+            continue;
+        bar->GetPropertyBlock(shown);
+        ASSERT_EQ(shown.GetFloat(Ring::VanishProperty), expected) << "frame " << frames;
+        ASSERT_EQ(ring->IsVanishing(), oracle.IsActive()) << "frame " << frames;
+    }
+    CourseEvents::OnEvent().Remove(token);
+    EXPECT_EQ(expected, 1.0f);
+    EXPECT_FALSE(ring->visual->activeSelf());
+
+    RunStateController::ResetRun();
+    EXPECT_TRUE(ring->visual->activeSelf());
+    bar->GetPropertyBlock(shown);
+    EXPECT_EQ(shown.GetFloat(Ring::VanishProperty), 0.0f);
 }
 
 TEST_F(CourseWorld, ABoostRampPushesOncePerStepWhateverTheColliders)

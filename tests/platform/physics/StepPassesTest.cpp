@@ -1,6 +1,6 @@
-// The shortcuts the physics step takes on a world of many resting statics give Bullet's results
-// to the bit: the per-step passes that skip the statics, and wheel casts that share one
-// broadphase query per vehicle.
+// The shortcuts the physics step takes give Bullet's results to the bit: the per-step passes that
+// skip the resting statics, wheel casts that share one broadphase query per vehicle, and the
+// height field's own triangle walk.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,10 +13,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <btBulletCollisionCommon.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldShapeImpl.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -51,9 +54,11 @@ Rigidbody* Ball(Vector3 position)
 struct Course {
     std::vector<Rigidbody*> bodies;
     std::vector<GameObject*> props;
+    std::vector<WheelCollider*> wheels;
     Rigidbody* mover = nullptr;
 
-    Course()
+    // Apart: a listener of its own between the wheels' pre-steps, so each wheel steps alone.
+    explicit Course(bool apart = false)
     {
         auto* ground = GameObject::Create("Ground");
         ground->transform().SetPosition({-60.0f, -10.0f, -20.0f});
@@ -102,10 +107,16 @@ struct Course {
                 auto* go = GameObject::Create("Wheel " + std::to_string(index), car);
                 go->transform().SetLocalPosition({wx, 0.3f, wz});
                 auto* wheel = go->AddComponent<WheelCollider>();
+                if (apart)
+                    PhysicsWorld::Get().AddPreStepListener([](float) {});
+                wheels.push_back(wheel);
                 wheel->SetRadius(0.35f);
                 wheel->SetSuspensionSpring({30000.0f, 3000.0f, 0.5f});
-                if (index++ >= 2)
+                if (index >= 2)
                     wheel->SetMotorTorque(250.0f);
+                else
+                    wheel->SetSteerAngle(index == 0 ? 8.0f : 7.0f);
+                ++index;
             }
         bodies.push_back(carBody);
     }
@@ -136,11 +147,11 @@ struct Course {
     }
 };
 
-std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed)
+std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed, bool wheelsApart = false)
 {
     Engine engine;
     PhysicsWorld::Get().UseBulletPasses(bulletPasses);
-    Course scene;
+    Course scene(wheelsApart);
     std::vector<std::uint32_t> trace;
     auto record = [&](float v) { trace.push_back(std::bit_cast<std::uint32_t>(v)); };
     for (int step = 0; step < 240; ++step) {
@@ -152,6 +163,13 @@ std::vector<std::uint32_t> Drive(bool bulletPasses, int& passed)
             for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z, v.x, v.y, v.z, w.x, w.y, w.z})
                 record(f);
             record(b->IsSleeping() ? 1.0f : 0.0f);
+        }
+        for (WheelCollider* w : scene.wheels) {
+            WheelHit hit;
+            record(w->rotationSpeed());
+            record(w->GetGroundHit(hit) ? hit.force : -1.0f);
+            record(hit.forwardSlip);
+            record(hit.sidewaysSlip);
         }
     }
     passed = PhysicsWorld::Get().PassedObjectCount();
@@ -173,6 +191,19 @@ TEST(StepPassesTest, SkippingTheRestingStaticsStepsExactlyAsBulletsOwnPasses)
     EXPECT_EQ(firstDifference, bullet.size()) << "the traces part at value " << firstDifference;
     // Only the bodies and the mover's trigger are walked, not the 140 statics.
     EXPECT_EQ(ourPassed, 16);
+}
+
+TEST(StepPassesTest, WheelsSteppedSideBySideMatchWheelsSteppedOneByOne)
+{
+    int passed = 0;
+    const auto together = Drive(false, passed);
+    const auto apart = Drive(false, passed, true);
+    ASSERT_EQ(together.size(), apart.size());
+    std::size_t firstDifference = together.size();
+    for (std::size_t i = 0; i < together.size() && firstDifference == together.size(); ++i)
+        if (together[i] != apart[i])
+            firstDifference = i;
+    EXPECT_EQ(firstDifference, together.size()) << "the traces part at value " << firstDifference;
 }
 
 namespace {
@@ -235,10 +266,79 @@ TEST(StepPassesTest, CastsSharingARegionHitWhatSingleCastsHitTiesIncluded)
         const std::string what = "cast " + std::to_string(i);
         ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what);
         ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, car, what + " past the car");
+        // What appears, moves or goes between casts into one region is seen by the next.
         if (i % 50 == 0) {
-            // A move between casts of one region is seen by the next.
             scene.props[static_cast<std::size_t>(i / 50)]->transform().SetPosition(c.origin + c.direction * 0.5f);
             world.SyncTransforms();
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a moved prop");
+        }
+        if (i % 50 == 20) {
+            scene.props.push_back(StaticBox(c.origin + c.direction * 0.3f, {0.6f, 0.6f, 0.6f}));
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a new prop");
+        }
+        if (i % 50 == 30) {
+            Ball(c.origin + c.direction * 0.6f);
+            ExpectSameHit(world, lo, hi, c, Layers::DefaultRaycastLayers, nullptr, what + " into a new body");
+        }
+        if (i % 50 == 40) {
+            Object::DestroyImmediate(scene.props.back());
+            ExpectSameHit(world, lo, hi, casts[i - 20], Layers::DefaultRaycastLayers, nullptr, what + " where a prop went");
+        }
+    }
+}
+
+namespace {
+
+// Every triangle a walk hands over: its part and index, then its nine coordinates' bits.
+struct TriangleLog final : btTriangleCallback {
+    std::vector<std::uint32_t> values;
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        values.push_back(static_cast<std::uint32_t>(partId));
+        values.push_back(static_cast<std::uint32_t>(triangleIndex));
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 3; ++i)
+                values.push_back(std::bit_cast<std::uint32_t>(triangle[v][i]));
+    }
+};
+
+} // namespace
+
+TEST(StepPassesTest, TheHeightFieldWalkHandsOverBulletsTrianglesInBulletsOrder)
+{
+    constexpr int W = 37, L = 29;
+    std::vector<float> heights;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> h(0.0f, 40.0f);
+    for (int i = 0; i < W * L; ++i)
+        heights.push_back(i % 7 == 0 ? 20.0f : h(rng)); // some equal heights, for the min/max ties
+    // Every way of cutting the cells, both windings, and an uneven scale.
+    for (int variant = 0; variant < 16; ++variant) {
+        const bool flipEdges = variant & 1, diamond = variant & 2, zigzag = variant & 4, winding = variant & 8;
+        btHeightfieldTerrainShape bullet(W, L, heights.data(), 0.0f, 40.0f, 1, flipEdges);
+        HeightfieldShape ours(W, L, heights.data(), 0.0f, 40.0f, 1, flipEdges);
+        for (btHeightfieldTerrainShape* s : {&bullet, static_cast<btHeightfieldTerrainShape*>(&ours)}) {
+            s->setUseDiamondSubdivision(diamond);
+            s->setUseZigzagSubdivision(zigzag);
+            s->setFlipTriangleWinding(winding);
+            s->setLocalScaling(btVector3(0.23f, 1.0f, 2.8f));
+        }
+        std::uniform_real_distribution<float> x(-6.0f, 6.0f), y(-25.0f, 25.0f), z(-45.0f, 45.0f), extent(0.0f, 4.0f);
+        for (int box = 0; box < 300; ++box) {
+            const btVector3 lo(x(rng), y(rng), z(rng));
+            const btVector3 hi = lo + btVector3(extent(rng), extent(rng), extent(rng)) * (box % 10 == 0 ? 8.0f : 1.0f);
+            TriangleLog a, b;
+            bullet.processAllTriangles(&a, lo, hi);
+            ours.processAllTriangles(&b, lo, hi);
+            ASSERT_EQ(a.values, b.values) << "variant " << variant << ", box " << box;
+        }
+        for (int i = 0; i < 50; ++i) {
+            const int gx = static_cast<int>(rng() % W), gz = static_cast<int>(rng() % L);
+            btVector3 va, vb;
+            bullet.getVertex(gx, gz, va);
+            ours.getVertex(gx, gz, vb);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(va[c]), std::bit_cast<std::uint32_t>(vb[c]));
         }
     }
 }
