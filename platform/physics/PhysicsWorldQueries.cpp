@@ -244,6 +244,8 @@ bool PhysicsWorld::RaycastInRegion(Vector3 regionMin, Vector3 regionMax, Vector3
         signs[i] = inverse[i] < 0.0;
     }
     const btScalar lambdaMax = dir.dot(to - from);
+    if (!(lambdaMax > btScalar(0.0)) || !std::isfinite(lambdaMax))
+        return Raycast(origin, direction, hit, maxDistance, layerMask, q, ignoreBody); // too short to have a direction here
     const btVector3 zero(0, 0, 0);
     RayCallback cb(filter, *impl, false, length, from, to);
     btCollisionObject* only = nullptr;
