@@ -16,6 +16,23 @@ namespace Platform {
 
 class Scene;
 
+// GameObject::ComponentAs's answers: whether (and where) a component of one dynamic type is a T.
+namespace ComponentCast {
+struct Answer {
+    const std::type_info* type = nullptr;
+    const std::type_info* target = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+constexpr std::ptrdiff_t NoMatch = PTRDIFF_MIN;
+constexpr std::size_t Slots = 512;
+inline std::size_t Slot(const std::type_info* type, const std::type_info* target)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(type), b = reinterpret_cast<std::uintptr_t>(target);
+    return ((a >> 3) ^ ((b >> 3) * 31u)) & (Slots - 1);
+}
+inline thread_local Answer answers[Slots];
+} // namespace ComponentCast
+
 class GameObject final : public Object {
 public:
     // Under parent, or as a root of the scene being built (else the active scene).
@@ -52,29 +69,25 @@ public:
     // A component as a T, or nullptr. A final T is matched by its type's identity alone: queries
     // run every step and frame, and a failed dynamic_cast compares type names. (The game is one
     // statically linked program, so each type has exactly one type_info.)
-    // Any other T: the answer of a cast depends only on the component's dynamic type, so the
-    // last few types seen are kept with their answer (the offset of the T inside the component).
+    // Any other T: the answer of a cast depends only on the component's dynamic type, so answers
+    // are kept in a small table of (T, dynamic type) pairs shared by every T; a clash only costs
+    // a cast again.
     template <class T> static T* ComponentAs(Component* c)
     {
         if constexpr (std::is_final_v<T>) {
             return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            struct Answer {
-                const std::type_info* type = nullptr;
-                std::ptrdiff_t offset = 0;
-                bool match = false;
-            };
-            static thread_local Answer answers[8];
             const std::type_info* type = &typeid(*c);
-            Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
-            if (a.type != type) {
+            const std::type_info* target = &typeid(T);
+            ComponentCast::Answer& a = ComponentCast::answers[ComponentCast::Slot(type, target)];
+            if (a.type != type || a.target != target) {
                 T* t = dynamic_cast<T*>(c);
                 a.type = type;
-                a.match = t != nullptr;
-                a.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+                a.target = target;
+                a.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentCast::NoMatch;
                 return t;
             }
-            return a.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset) : nullptr;
+            return a.offset == ComponentCast::NoMatch ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -154,8 +155,19 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 
 Vector3 Transform::TransformPoint(Vector3 local) const
 {
-    Vector3 p = localPos + localRot * (localScl * local);
-    return parentTransform ? parentTransform->TransformPoint(p) : p;
+    // The same point by its bits (a -0 or a NaN is not another point's answer).
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; };
+    for (const MappedPoint& m : mappedPoints)
+        if (m.change == changeCount && same(m.local, local))
+            return m.world;
+    MarkObserved(); // a parent's move must reach this count
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parentTransform)
+        p = t->localPos + t->localRot * (t->localScl * p);
+    MappedPoint& m = mappedPoints[nextMappedPoint];
+    nextMappedPoint ^= 1;
+    m = {changeCount, local, p};
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const

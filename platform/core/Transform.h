@@ -142,6 +142,14 @@ private:
     mutable std::uint64_t cachedInverseChange = ~std::uint64_t(0);
     mutable std::uint64_t cachedInverseRotationChange = ~std::uint64_t(0);
     mutable bool inverseUsable = false; // false for a singular (zero-scale) frame
+    // The last two points mapped by TransformPoint at their change count: a wheel maps the same
+    // two points of its own frame every substep while nothing moves.
+    struct MappedPoint {
+        std::uint64_t change = ~std::uint64_t(0);
+        Vector3 local{0.0f}, world{0.0f};
+    };
+    mutable MappedPoint mappedPoints[2];
+    mutable unsigned char nextMappedPoint = 0;
 };
 
 } // namespace Platform

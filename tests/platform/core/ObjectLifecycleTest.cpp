@@ -109,6 +109,44 @@ TEST(ObjectLifecycle, HierarchyQueriesFollowHierarchyOrder)
     EXPECT_EQ(FindByPath("root/c"), nullptr);
 }
 
+namespace {
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual std::string Greet() const = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double filler[3] = {};
+};
+// The interface sits at a different offset in each type.
+struct NearGreeter : Behaviour, Greeter {
+    std::string Greet() const override { return "near"; }
+};
+struct FarGreeter : Behaviour, Padding, Greeter {
+    std::string Greet() const override { return "far"; }
+};
+} // namespace
+
+// Queries answer from remembered casts: the same answer, at the right address, every time.
+TEST(ObjectLifecycle, QueriesByInterfaceFindEachImplementer)
+{
+    Engine engine;
+    auto* go = GameObject::Create("go");
+    go->AddComponent<Tracker>();
+    FarGreeter* far = go->AddComponent<FarGreeter>();
+    NearGreeter* near = go->AddComponent<NearGreeter>();
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<Greeter*> found = go->GetComponents<Greeter>();
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0], static_cast<Greeter*>(far));
+        EXPECT_EQ(found[1], static_cast<Greeter*>(near));
+        EXPECT_EQ(found[0]->Greet(), "far");
+        EXPECT_EQ(found[1]->Greet(), "near");
+        EXPECT_EQ(go->GetComponent<Padding>(), static_cast<Padding*>(far));
+        EXPECT_EQ(go->GetComponent<Partner>(), nullptr);
+    }
+}
+
 TEST(ObjectLifecycle, ReparentingKeepsOrResetsTheWorldPose)
 {
     Engine engine;

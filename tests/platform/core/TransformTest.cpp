@@ -44,6 +44,32 @@ TEST(Transform, KeptWorldPoseFollowsEveryChangeAboveIt)
     Testing::ExpectNear(leaf.position(), {1.0f, 5.0f, 0.0f}, 1e-5f);
 }
 
+// Mapped points are kept per change count (two of them): a change anywhere above must show, and a
+// third point must not answer for the first two.
+TEST(Transform, MappedPointsFollowEveryChangeAboveThem)
+{
+    Engine engine;
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& middle = GameObject::Create("Middle", &root)->transform();
+    Transform& wheel = GameObject::Create("Wheel", &middle)->transform();
+    middle.SetLocalPosition({0.0f, 0.0f, 2.0f});
+    const Vector3 a{1.0f, 0.0f, 0.0f}, b{0.0f, -1.0f, 0.0f}, c{0.0f, 0.0f, 1.0f};
+    for (int pass = 0; pass < 2; ++pass) {
+        Testing::ExpectNear(wheel.TransformPoint(a), {1.0f, 0.0f, 2.0f});
+        Testing::ExpectNear(wheel.TransformPoint(b), {0.0f, -1.0f, 2.0f});
+    }
+    Testing::ExpectNear(wheel.TransformPoint(c), {0.0f, 0.0f, 3.0f});
+    Testing::ExpectNear(wheel.TransformPoint(a), {1.0f, 0.0f, 2.0f});
+
+    root.SetPosition({10.0f, 0.0f, 0.0f});
+    Testing::ExpectNear(wheel.TransformPoint(a), {11.0f, 0.0f, 2.0f});
+    Testing::ExpectNear(wheel.TransformPoint(b), {10.0f, -1.0f, 2.0f});
+    middle.SetLocalScale(Vector3(2.0f));
+    Testing::ExpectNear(wheel.TransformPoint(a), {12.0f, 0.0f, 2.0f});
+    wheel.SetLocalRotation(QuaternionMath::Euler(0.0f, 90.0f, 0.0f));
+    Testing::ExpectNear(wheel.TransformPoint(a), {10.0f, 0.0f, 0.0f}, 1e-5f);
+}
+
 // World writes under a parent go through the parent's kept inverse: it must follow every change
 // above, and a zero-scale parent (no inverse) must still give what the walk up the chain gives.
 TEST(Transform, WorldWritesUnderParentsFollowTheChain)
