@@ -28,6 +28,8 @@ EventSystem* Events()
 
 UiDriver::UiDriver(Engine& engine, double frameDt) : engineRef(engine), frameDt(frameDt)
 {
+    held.reserve(8);
+    openedPages.reserve(32);
     FollowPages();
     // A UI root that goes clears the page notifications, so a reload of the game scene (the next
     // level) would leave the driver blind: subscribe again once the new scene is built, before
@@ -135,20 +137,39 @@ bool UiDriver::IsPageReady(const UIPage* page) const
 {
     if (!page || !page->IsPageDisplayed())
         return false;
-    const auto found = openedPages.find(page->GetInstanceId());
+    const std::uint64_t id = page->GetInstanceId();
+    const auto found = std::find_if(openedPages.begin(), openedPages.end(), [id](const auto& p) { return p.first == id; });
     return found != openedPages.end() && found->second.Get() == page;
 }
 
 void UiDriver::OnPageOpened(UIPage* page)
 {
-    if (page)
-        openedPages[page->GetInstanceId()] = page;
+    if (!page)
+        return;
+    const std::uint64_t id = page->GetInstanceId();
+    const auto found = std::find_if(openedPages.begin(), openedPages.end(), [id](const auto& p) { return p.first == id; });
+    if (found != openedPages.end())
+        found->second = page;
+    else
+        openedPages.emplace_back(id, page);
 }
 
 void UiDriver::OnPageClosed(UIPage* page)
 {
-    if (page)
-        openedPages.erase(page->GetInstanceId());
+    if (!page)
+        return;
+    const std::uint64_t id = page->GetInstanceId();
+    std::erase_if(openedPages, [id](const auto& p) { return p.first == id; });
+}
+
+std::vector<std::pair<int, Vector2>>::iterator UiDriver::FindHeld(int pointerId)
+{
+    return std::find_if(held.begin(), held.end(), [pointerId](const auto& p) { return p.first == pointerId; });
+}
+
+std::vector<std::pair<int, Vector2>>::const_iterator UiDriver::FindHeld(int pointerId) const
+{
+    return std::find_if(held.begin(), held.end(), [pointerId](const auto& p) { return p.first == pointerId; });
 }
 
 void UiDriver::Tap(Vector2 at)
@@ -167,7 +188,7 @@ void UiDriver::Drag(Vector2 from, Vector2 to, double seconds)
 int UiDriver::Down(Vector2 at)
 {
     const int id = nextPointerId++;
-    held[id] = at;
+    held.emplace_back(id, at);
     if (EventSystem* events = Events())
         events->InjectPointerDown(id, at);
     Step();
@@ -176,7 +197,7 @@ int UiDriver::Down(Vector2 at)
 
 void UiDriver::Move(int pointerId, Vector2 to, double seconds)
 {
-    auto found = held.find(pointerId);
+    auto found = FindHeld(pointerId);
     if (found == held.end())
         return;
     const Vector2 from = found->second;
@@ -190,7 +211,7 @@ void UiDriver::Move(int pointerId, Vector2 to, double seconds)
 
 void UiDriver::MoveNow(int pointerId, Vector2 to)
 {
-    auto found = held.find(pointerId);
+    auto found = FindHeld(pointerId);
     if (found == held.end())
         return;
     found->second = to;
@@ -200,7 +221,7 @@ void UiDriver::MoveNow(int pointerId, Vector2 to)
 
 void UiDriver::Up(int pointerId)
 {
-    auto found = held.find(pointerId);
+    auto found = FindHeld(pointerId);
     if (found == held.end())
         return;
     const Vector2 at = found->second;
@@ -213,7 +234,7 @@ void UiDriver::Up(int pointerId)
 void UiDriver::ReleaseAll()
 {
     while (!held.empty())
-        Up(held.begin()->first);
+        Up(held.front().first);
 }
 
 bool UiDriver::Press(std::string_view path, std::string& error)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Find.h"
@@ -91,7 +92,7 @@ public:
     // Moves without stepping a frame (a finger that follows the game every frame).
     void MoveNow(int pointerId, Platform::Vector2 to);
     void Up(int pointerId);
-    bool IsHeld(int pointerId) const { return held.count(pointerId) != 0; }
+    bool IsHeld(int pointerId) const { return FindHeld(pointerId) != held.end(); }
     // Releases every held pointer (end of a session or an error).
     void ReleaseAll();
 
@@ -115,7 +116,11 @@ private:
     Platform::Engine& engineRef;
     double frameDt;
     int nextPointerId = 1;
-    std::map<int, Platform::Vector2> held; // pointer id -> last position
+    // Pointer id and last position, by id (ids only grow); a few at most, so a list made once
+    // keeps a press from allocating.
+    std::vector<std::pair<int, Platform::Vector2>> held;
+    std::vector<std::pair<int, Platform::Vector2>>::iterator FindHeld(int pointerId);
+    std::vector<std::pair<int, Platform::Vector2>>::const_iterator FindHeld(int pointerId) const;
     std::vector<std::function<void()>> frameObservers;
     static constexpr std::uint64_t RetryFrames = 30;
     struct CachedPage {
@@ -127,7 +132,7 @@ private:
     std::vector<CachedPage> pageCache; // by PageSlot<T>()
     std::map<std::string, CachedPage> pageByName;
     // Pages that reported opened since they were last shown.
-    std::map<std::uint64_t, Platform::Ref<UIPage>> openedPages;
+    std::vector<std::pair<std::uint64_t, Platform::Ref<UIPage>>> openedPages; // by instance id, room made once
 };
 
 } // namespace Kestova
