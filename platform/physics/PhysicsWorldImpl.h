@@ -128,6 +128,8 @@ struct PairState {
     bool SameKey(const PairState& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+btDefaultCollisionConstructionInfo CollisionPools();
+
 struct PhysicsWorldImpl final : TransformWatcher {
     explicit PhysicsWorldImpl(PhysicsWorld& owner, Engine* engine);
     ~PhysicsWorldImpl();
@@ -136,7 +138,7 @@ struct PhysicsWorldImpl final : TransformWatcher {
 
     PhysicsWorld& owner;
     Engine* engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     PooledSolver solver;
