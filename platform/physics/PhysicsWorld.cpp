@@ -140,7 +140,7 @@ PhysicsWorld::~PhysicsWorld()
 }
 
 // Bullet's default of 4,096 manifolds and algorithms, carved up front, is most of a world's memory.
-// The busiest course keeps under 40 manifolds and 90 algorithms alive; these leave several times
+// A 1,000-run session keeps at most 40 manifolds and 93 algorithms alive; these leave five times
 // that before Bullet falls back to the allocator.
 btDefaultCollisionConstructionInfo CollisionPools()
 {
