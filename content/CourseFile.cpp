@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -324,6 +325,21 @@ std::shared_ptr<const CourseFile> LoadCourseFile(const std::string& contentDir, 
         at.Field("finish").Field("z").Fail("the finish must lie down the course from the start (a z above start.z)");
 
     std::set<std::string> oneTimeIds;
+    // The list is kept for the whole session: sized once, without the slack (and the copy at its
+    // peak) of growing it entry by entry. Bad counts are reported below; here they only size it.
+    {
+        std::size_t expected = 0;
+        if (root.contains("placements") && root["placements"].is_array())
+            expected += root["placements"].size();
+        if (root.contains("rows") && root["rows"].is_array())
+            for (const json& row : root["rows"])
+                if (row.is_object() && row.contains("count") && row["count"].is_number_integer()) {
+                    const auto count = row["count"].get<std::int64_t>();
+                    if (count > 0 && count <= static_cast<std::int64_t>(MaxRowCount))
+                        expected += static_cast<std::size_t>(count);
+                }
+        course->placements.reserve(std::min<std::size_t>(expected, MaxPlacements));
+    }
     if (root.contains("placements")) {
         CheckCount(RequireArray(root, "placements", at), MaxPlacements, "placements", at.Field("placements"));
         ForEachEntry(root, "placements", at, true, [&](const json& o, const ContentPath& item) {

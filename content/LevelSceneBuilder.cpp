@@ -21,6 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "game/world/SurfaceDatabase.h"
@@ -129,6 +130,10 @@ std::shared_ptr<Mesh> GrassTuft(const char* name, int blades, float turn)
 
 void BuildGrass(const CourseFile& course)
 {
+    // Headless with nothing drawing (no device, CPU rasterisation off), the grass is seen by nobody:
+    // its baked records (megabytes on a long meadow) are not made at all.
+    if (!Graphics::Device() && !Graphics::CpuRasterization())
+        return;
     int meadow = -1;
     for (std::size_t i = 0; i < course.layers.size(); ++i)
         if (course.layers[i] && course.layers[i]->name == "Grass")

@@ -81,6 +81,9 @@ int GrassField::CullChunks(const GrassData& data, Platform::Vector3 position, co
 void GrassField::LateUpdate()
 {
     drawCount = 0;
+    // Headless with nothing drawing (no device, no CPU rasterisation), nobody reads the draws.
+    if (!Platform::Graphics::Device() && !Platform::Graphics::CpuRasterization())
+        return;
     for (const Platform::Camera* camera : Platform::Camera::allCameras())
         RenderCamera(*camera);
 }

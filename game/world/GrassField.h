@@ -2,7 +2,8 @@
 // Draws a baked grass field (GrassData) for each camera: chunks farther than drawDistance or
 // outside the camera's view are skipped, the rest are one instanced draw each of their mesh
 // variant. The matrices of a chunk are filled the first time it is seen and kept; nothing is
-// allocated per frame. Headless, the draws are only recorded (Draws()); the desktop renderer
+// allocated per frame. Headless, the draws are only recorded (Draws()), and only while CPU
+// rasterisation is on (a headless session switches it off and skips the grass); the desktop renderer
 // reads the same list.
 //
 // The grass takes the terrain's baked shadow mask, published as "_GrassShadowmask" and

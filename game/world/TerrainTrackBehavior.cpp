@@ -49,7 +49,8 @@ void TerrainTrackBehavior::Awake() { source = gameObject().GetComponent<ITrackSo
 
 void TerrainTrackBehavior::OnEnable()
 {
-    if (!brushShader)
+    // Headless with nothing drawing (no device, no CPU rasterisation), the mask would be read by nobody.
+    if (!brushShader || (!Platform::Graphics::Device() && !Platform::Graphics::CpuRasterization()))
         return;
     const int texels = std::clamp(resolution, 1, MaxResolution);
     if (texels != resolution)

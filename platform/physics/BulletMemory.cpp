@@ -16,7 +16,11 @@ constexpr std::size_t BlockBytes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096};
 constexpr int ClassCount = static_cast<int>(sizeof(BlockBytes) / sizeof(BlockBytes[0]));
 constexpr std::size_t Large = ~std::size_t(0);
 constexpr std::size_t RefillBytes = 64 * 1024;
-constexpr std::size_t UpFrontBytes = 96 * 1024; // per class, before the first world
+// Carved before the first world, per class: what a busy course keeps in use (collision objects
+// and shapes in 128 and 512, a few dozen blocks elsewhere) with room to spare. Loading a course
+// may refill a class; a running world then finds its blocks free.
+constexpr std::size_t UpFrontBytes[] = {4 * 1024, 8 * 1024, 96 * 1024, 8 * 1024, 96 * 1024, 32 * 1024, 32 * 1024, 64 * 1024};
+static_assert(sizeof(UpFrontBytes) / sizeof(UpFrontBytes[0]) == ClassCount);
 
 struct FreeBlock {
     FreeBlock* next;
@@ -44,7 +48,7 @@ Pool& ThePool()
     static Pool* pool = [] {
         auto* p = new Pool;
         for (int c = 0; c < ClassCount; ++c)
-            p->Carve(c, UpFrontBytes);
+            p->Carve(c, UpFrontBytes[c]);
         return p;
     }();
     return *pool;

@@ -139,6 +139,17 @@ PhysicsWorld::~PhysicsWorld()
         impl->engine->RemoveSystem(this);
 }
 
+// Bullet's default of 4,096 manifolds and algorithms, carved up front, is most of a world's memory.
+// A 1,000-run session keeps at most 40 manifolds and 93 algorithms alive; these leave five times
+// that before Bullet falls back to the allocator.
+btDefaultCollisionConstructionInfo CollisionPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engine(e)
 {
     static_cast<void>(BulletMemoryPooled()); // links the pool in

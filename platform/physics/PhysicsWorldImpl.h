@@ -129,6 +129,8 @@ struct PairState {
     bool SameKey(const PairState& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+btDefaultCollisionConstructionInfo CollisionPools();
+
 struct PhysicsWorldImpl final : TransformWatcher {
     explicit PhysicsWorldImpl(PhysicsWorld& owner, Engine* engine);
     ~PhysicsWorldImpl();
@@ -137,7 +139,7 @@ struct PhysicsWorldImpl final : TransformWatcher {
 
     PhysicsWorld& owner;
     Engine* engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     CountingBroadphase broadphase;
     PooledSolver solver;

@@ -221,6 +221,26 @@ TEST_F(GrassCamera, AFrameOfCullingAllocatesNothing)
     }
 }
 
+TEST_F(GrassCamera, NothingIsBuiltWhileNothingDrawsAndAllOfItOnceSomethingDoes)
+{
+    struct Device : Platform::GraphicsDevice {
+        void Execute(const Platform::CommandBuffer&) override {}
+    } device;
+    camera->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    Platform::Graphics::SetCpuRasterization(false); // as a headless session plays
+    engine.Tick(0.02);
+    EXPECT_TRUE(field->Draws().empty());
+    EXPECT_TRUE(Platform::Graphics::InstancedDraws().empty());
+    EXPECT_TRUE(field->Matrices(1).empty());
+    // A window's device reads the draws, rasterisation off or not.
+    Platform::Graphics::SetDevice(&device);
+    engine.Tick(0.02);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(field->Matrices(1).size(), 10u);
+    Platform::Graphics::SetDevice(nullptr);
+    Platform::Graphics::SetCpuRasterization(true);
+}
+
 TEST(GrassShadowmask, TakesTheTerrainsLightmapOrStaysLit)
 {
     EXPECT_EQ(GrassShadowmask::Resolve(nullptr).texture, "white");

@@ -10,6 +10,7 @@
 #include "game/world/TrackBrushShader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShaderGlobals.h"
 
@@ -191,6 +192,29 @@ TEST_F(Tracks, NothingIsDrawnWithoutABrushOrWhileNotRunning)
     source.running = true;
     bare->Step(source); // no brush: no mask, nothing to do
     EXPECT_FALSE(bare->HasWindow());
+}
+
+TEST_F(Tracks, NoMaskIsMadeWhileNothingDrawsAndTheSameOneOnceSomethingDoes)
+{
+    tracks->SetEnabled(false);
+    Platform::Graphics::SetCpuRasterization(false); // as a headless session plays
+    tracks->SetEnabled(true);
+    EXPECT_EQ(tracks->Mask(), nullptr);
+    Drive({0, 0, 0}, {0, 0, 2});
+    EXPECT_FALSE(tracks->HasWindow());
+
+    struct Device : Platform::GraphicsDevice {
+        void Execute(const Platform::CommandBuffer&) override {}
+    } device;
+    Platform::Graphics::SetDevice(&device); // a window draws the mask on the GPU
+    tracks->SetEnabled(false);
+    tracks->SetEnabled(true);
+    Platform::Graphics::SetDevice(nullptr);
+    Platform::Graphics::SetCpuRasterization(true);
+    ASSERT_NE(tracks->Mask(), nullptr);
+    EXPECT_EQ(tracks->Mask()->width(), 1024);
+    Drive({0, 0, 0}, {0, 0, 2});
+    EXPECT_GT(At(0, 1), 0.5f);
 }
 
 } // namespace
