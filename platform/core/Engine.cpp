@@ -207,9 +207,13 @@ void Engine::RunFor(double seconds, double frameDt)
 
 void Engine::RunStarts()
 {
+    // Both lists keep their room, so a chunk waking behaviours allocates nothing (a Start that
+    // starts this pass again gets lists of its own).
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(startBatch);
     while (!pendingStart.empty()) {
-        auto batch = std::move(pendingStart);
-        pendingStart.clear();
+        batch.clear();
+        batch.swap(pendingStart);
         for (auto& ref : batch) {
             Behaviour* b = ref.Get();
             if (!b)
@@ -224,6 +228,8 @@ void Engine::RunStarts()
                 Register(*b);
         }
     }
+    batch.clear();
+    startBatch.swap(batch);
 }
 
 void Engine::Register(Behaviour& b)

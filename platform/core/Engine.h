@@ -130,6 +130,7 @@ private:
     mutable EngineSystem* lastFound = nullptr;
     PhaseList phaseLists[Phase::ListCount];
     std::vector<Ref<Behaviour>> pendingStart;
+    std::vector<Ref<Behaviour>> startBatch; // the room RunStarts keeps between frames
     std::vector<std::vector<Ref<Component>>> constructionStack;
     std::vector<std::shared_ptr<Object>> destroyQueue;
     Engine* previous = nullptr;
