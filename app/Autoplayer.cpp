@@ -120,6 +120,51 @@ UIResultPageBase* ShownResultPage(UiDriver& driver)
     return nullptr;
 }
 
+// What the steering looks at on the course, each kind in the order FindObjectsOfType gives.
+struct CourseObjects {
+    std::vector<const BoostRamp*> ramps;
+    std::vector<const AcceleratorPlatform*> pads;
+    std::vector<const SolidBreakableBehavior*> walls;
+    std::vector<const Water*> waters;
+    std::vector<const Chasm*> chasms;
+    std::vector<const Ring*> rings;
+    std::vector<const CoinPickup*> coins;
+};
+
+template <class T>
+void Collect(std::vector<const T*>& out, Component* component)
+{
+    if (const T* t = GameObject::ComponentAs<T>(component))
+        out.push_back(t);
+}
+
+// The walk of FindObjectsOfType (active objects of every loaded scene, depth first, components
+// in order, none destroyed), once for every kind.
+void GatherCourse(CourseObjects& course)
+{
+    Engine* engine = Engine::Current();
+    if (!engine)
+        return;
+    engine->Scenes().ForEachScene([&](const Scene& scene) {
+        for (GameObject* root : scene.GetRootGameObjects())
+            root->Walk(false, [&](const GameObject& object) {
+                for (const auto& owned : object.Components()) {
+                    Component* component = owned.get();
+                    if (component->IsDestroyed())
+                        continue;
+                    Collect(course.ramps, component);
+                    Collect(course.pads, component);
+                    Collect(course.walls, component);
+                    Collect(course.waters, component);
+                    Collect(course.chasms, component);
+                    Collect(course.rings, component);
+                    Collect(course.coins, component);
+                }
+                return true;
+            });
+    });
+}
+
 } // namespace
 
 Autoplayer::Autoplayer(UiDriver& driver, std::uint32_t seed, AutoplayerSettings settings)
@@ -323,15 +368,19 @@ bool Autoplayer::Steer()
         Vector3 at;
         bool boost;
     };
+    // One walk over the loaded scenes instead of one per kind; each kind keeps the order its own
+    // search would give.
+    CourseObjects course;
+    GatherCourse(course);
     std::vector<Target> targets;
-    for (const auto* ramp : FindObjectsOfType<BoostRamp>())
+    for (const auto* ramp : course.ramps)
         if (ramp->acceleration > 0.0f)
             targets.push_back({ramp->transform().position(), true});
-    for (const auto* pad : FindObjectsOfType<AcceleratorPlatform>())
+    for (const auto* pad : course.pads)
         targets.push_back({pad->transform().position(), true});
     // And what a player keeps clear of: a plank wall stops a car that is not fast.
     std::vector<Vector3> walls;
-    for (const auto* wall : FindObjectsOfType<SolidBreakableBehavior>())
+    for (const auto* wall : course.walls)
         walls.push_back(wall->transform().position());
     // And the ponds, and the chasms of a vehicle that cannot fly over them, by their extent.
     struct Hazard {
@@ -346,14 +395,14 @@ bool Autoplayer::Steer()
                 hazards.push_back({box.center, box.extents.x, box.extents.z});
         }
     };
-    for (const auto* water : FindObjectsOfType<Water>())
+    for (const auto* water : course.waters)
         addHazard(*water);
     if (!player->CanFly())
-        for (const auto* chasm : FindObjectsOfType<Chasm>())
+        for (const auto* chasm : course.chasms)
             addHazard(*chasm);
-    for (const auto* ring : FindObjectsOfType<Ring>())
+    for (const auto* ring : course.rings)
         targets.push_back({ring->transform().position(), true});
-    for (const auto* coin : FindObjectsOfType<CoinPickup>())
+    for (const auto* coin : course.coins)
         targets.push_back({coin->transform().position(), false});
 
     int finger = 0;

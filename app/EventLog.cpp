@@ -218,6 +218,8 @@ void EventLog::OnLateCoins(int attempt, int coins, int reward)
 
 void EventLog::OnCurrencyChanged(Currency& currency, std::int32_t difference)
 {
+    if (file && beforeBalanceLine)
+        beforeBalanceLine();
     Write("currency_changed",
           {{"currency", CurrencyTypeName(currency.Type())}, {"amount", currency.Amount()}, {"difference", difference}});
 }

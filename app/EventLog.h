@@ -66,6 +66,10 @@ public:
     void Follow();
     // Removes every subscription that still exists (before the engine goes).
     void Detach();
+    // Runs before a balance line is written, while the log is open: a runner that holds
+    // "save_written" lines back writes them first, so none of them falls after a balance change
+    // that its file does not hold.
+    void SetBeforeBalanceLine(std::function<void()> hook) { beforeBalanceLine = std::move(hook); }
 
 private:
     void OnAimStarted(int attempt) override;
@@ -82,6 +86,7 @@ private:
     void OnBoosterEvent(const BoosterEvent& e);
 
     std::function<double()> clock;
+    std::function<void()> beforeBalanceLine;
     std::FILE* file = nullptr;
     bool runsFollowed = false;
     std::string writeError;

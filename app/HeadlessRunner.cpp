@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -85,7 +86,15 @@ class LoadingScreenWatcher {
 public:
     void Poll(double now)
     {
-        auto* screen = FindObjectOfType<LoadingGraphicsBehavior>();
+        // The loading scene holds the one screen: kept while it lives, so the frames of the game
+        // scene's loading do not search that whole scene again each time.
+        LoadingGraphicsBehavior* screen = kept.Get();
+        if (!screen) {
+            screen = FindObjectOfType<LoadingGraphicsBehavior>();
+            kept = screen;
+        } else if (!screen->gameObject().activeInHierarchy()) {
+            screen = nullptr; // as the search, which passes over inactive objects
+        }
         if (!screen)
             return;
         const Text* percentage = screen->loadingPercentageText.Get();
@@ -101,9 +110,18 @@ public:
     }
 
 private:
+    Ref<LoadingGraphicsBehavior> kept;
     std::string lastMessage;
     int lastTens = -1;
 };
+
+// CPU seconds of the whole process (every thread) since it started.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Peak resident memory in MB: VmHWM where /proc has it, else getrusage.
 double PeakMemoryMb()
@@ -208,6 +226,48 @@ private:
     double gameStart = 0.0;
 };
 
+// A write queued on the save worker is reported a fixed number of frames after the frame that
+// queued it, and joined then (it has normally long reached the disk): where "save_written" falls
+// on the simulated clock does not depend on the disk's speed, and no frame waits for the disk.
+class SaveReportPacer {
+public:
+    explicit SaveReportPacer(int delayFrames) : queuedAt(static_cast<std::size_t>(std::max(delayFrames, 1)), 0) {}
+
+    void AfterFrame()
+    {
+        SaveController* save = SaveController::Instance();
+        if (!save)
+            return;
+        SaveManager& manager = save->Manager();
+        if (save != controller) {
+            controller = save;
+            std::fill(queuedAt.begin(), queuedAt.end(), 0);
+        }
+        manager.HoldReports(true);
+        // The slot holds the last write queued by the end of the frame `delay` frames ago.
+        std::uint64_t& slot = queuedAt[frame++ % queuedAt.size()];
+        if (slot != 0)
+            manager.ReportWritesUpTo(slot);
+        slot = manager.LastQueuedWrite();
+    }
+
+    // Every write queued so far, at once (before a balance line of the event log).
+    static void ReportAll()
+    {
+        if (SaveController* save = SaveController::Instance())
+            save->Manager().WaitForWrites();
+    }
+
+private:
+    std::vector<std::uint64_t> queuedAt; // a ring over the last `delay` frames
+    std::uint64_t frame = 0;
+    const SaveController* controller = nullptr;
+};
+
+// Game time from a write's queueing to its report: at several thousand times real time still
+// more than a durable write takes on a slow disk (tens of milliseconds).
+constexpr double SaveReportDelay = 30.0; // s
+
 std::string RunLine(const PlayedRun& run)
 {
     std::string what;
@@ -292,6 +352,7 @@ std::unique_ptr<GameContent> StartSession(const RunOptions& options)
 int RunHeadless(const RunOptions& options)
 {
     const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
 
     // Everything the user gave us is checked before the game starts.
@@ -347,12 +408,10 @@ int RunHeadless(const RunOptions& options)
     driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
     OutsideOperationPacer pacer;
     driver.AddFrameObserver([&] { pacer.AfterFrame(engine.unscaledTime); });
-    // A write queued on the save worker is reported in the frame that queued it: otherwise the
-    // worker's wall-clock speed would decide where "save_written" falls on the simulated clock.
-    driver.AddFrameObserver([] {
-        if (SaveController* save = SaveController::Instance())
-            save->Manager().WaitForWrites();
-    });
+    SaveReportPacer saveReports(static_cast<int>(std::ceil(SaveReportDelay / options.frameDt - 1e-6)));
+    driver.AddFrameObserver([&] { saveReports.AfterFrame(); });
+    // The log's reader takes a "save_written" line for the balance written where it stands.
+    events.SetBeforeBalanceLine(&SaveReportPacer::ReportAll);
     driver.AddFrameObserver([&] { events.Follow(); });
     // A log that stopped reaching its file (a full disk) is said once, when it happens.
     bool eventsFailureSaid = false;
@@ -441,9 +500,10 @@ int RunHeadless(const RunOptions& options)
         engine.NotifyQuit();
         if (options.stats) {
             const double wall = wallSeconds();
-            Say(fmt::format("stats: wall {:.3f} s, {} run{}, {:.3f} s wall per run, game/wall {:.1f}, peak memory {:.1f} MB", wall, played,
-                            played == 1 ? "" : "s", played > 0 ? wall / played : 0.0, wall > 0.0 ? engine.unscaledTime / wall : 0.0,
-                            PeakMemoryMb()));
+            const double cpu = ProcessCpuSeconds() - cpuStart;
+            Say(fmt::format("stats: wall {:.3f} s, {} run{}, {:.3f} s wall per run, game/wall {:.1f}, cpu {:.3f} s, game/cpu {:.1f}, peak memory {:.1f} MB",
+                            wall, played, played == 1 ? "" : "s", played > 0 ? wall / played : 0.0,
+                            wall > 0.0 ? engine.unscaledTime / wall : 0.0, cpu, cpu > 0.0 ? engine.unscaledTime / cpu : 0.0, PeakMemoryMb()));
         }
         return code;
     };

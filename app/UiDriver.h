@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Find.h"
@@ -58,7 +57,12 @@ public:
     template <class T>
     T* FindPage()
     {
-        CachedPage& slot = pageCache[std::type_index(typeid(T))];
+        // A slot per page type, by a number given once per type: the steering loop asks for
+        // pages every frame, and a map keyed by type would compare type names each time.
+        const std::size_t index = PageSlot<T>();
+        if (index >= pageCache.size())
+            pageCache.resize(index + 1);
+        CachedPage& slot = pageCache[index];
         if (UIPage* cached = slot.page.Get())
             return static_cast<T*>(cached);
         if (slot.searched && frames - slot.missFrame < RetryFrames)
@@ -96,6 +100,14 @@ public:
     bool Press(std::string_view path, std::string& error);
 
 private:
+    template <class T>
+    static std::size_t PageSlot()
+    {
+        static const std::size_t index = pageTypes++;
+        return index;
+    }
+    static inline std::size_t pageTypes = 0;
+
     void FollowPages();
     void OnPageOpened(UIPage* page);
     void OnPageClosed(UIPage* page);
@@ -112,7 +124,7 @@ private:
         std::uint64_t missFrame = 0;
     };
     std::uint64_t frames = 0; // stepped by this driver
-    std::map<std::type_index, CachedPage> pageCache;
+    std::vector<CachedPage> pageCache; // by PageSlot<T>()
     std::map<std::string, CachedPage> pageByName;
     // Pages that reported opened since they were last shown.
     std::map<std::uint64_t, Platform::Ref<UIPage>> openedPages;

@@ -1,9 +1,13 @@
 // Save-file costs on a 50-container file: the crash-safe write against a raw write + fsync +
 // rename + directory fsync of the same bytes (goal: within 1.1 of the raw cost, measured in
-// turns), serialising, parsing, and a record request on a loaded key.
+// turns), serialising, parsing, a record request on a loaded key, and the heap allocations of a
+// save queued on the worker once warmed up (goal: 0).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,11 +17,33 @@
 
 #include "persistence/DefaultSaveWrapper.h"
 #include "persistence/SaveFile.h"
+#include "persistence/SaveManager.h"
 #include "persistence/SimpleIntSave.h"
 #include "persistence/SimpleStringSave.h"
 #include "platform/io/RealFileSystem.h"
 
 using namespace Kestova;
+
+// Every heap allocation of the process (both threads) is counted.
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+// The replaced operators pair malloc with free themselves; GCC cannot see that across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -148,6 +174,36 @@ void BM_GetSaveObjectLoadedKey(benchmark::State& state)
         benchmark::DoNotOptimize(file->GetSaveObject<SimpleIntSave>("int_25"));
 }
 BENCHMARK(BM_GetSaveObjectLoadedKey);
+
+// A record changed, the save queued on the worker, and the write waited for and reported, as a
+// session does after a run; counter "allocs_per_save" over both threads, after a few to warm up.
+void BM_QueuedSaveAllocations(benchmark::State& state)
+{
+    Dir dir;
+    SaveManager manager(std::make_unique<DefaultSaveWrapper>(&Platform::FileSystem::Real(), dir.path));
+    manager.Init("save");
+    for (int i = 0; i < 50; ++i)
+        manager.GetSaveObject<SimpleIntSave>("int_" + std::to_string(i))->SetValue(i);
+    SimpleIntSave* counter = manager.GetSaveObject<SimpleIntSave>("int_0");
+    int value = 0;
+    auto saveOnce = [&] {
+        counter->SetValue(++value);
+        manager.MarkAllAsDirty(); // what a record's change does through the save controller
+        manager.Save(false, true);
+        manager.WaitForWrites();
+    };
+    for (int i = 0; i < 5; ++i)
+        saveOnce();
+    long long counted = 0, saves = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load();
+        saveOnce();
+        counted += allocations.load() - before;
+        ++saves;
+    }
+    state.counters["allocs_per_save"] = saves ? static_cast<double>(counted) / static_cast<double>(saves) : 0.0;
+}
+BENCHMARK(BM_QueuedSaveAllocations)->UseRealTime();
 
 } // namespace
 

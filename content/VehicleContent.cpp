@@ -26,14 +26,38 @@ SurfaceType ReadSurfaceType(const json& o, const ContentPath& at)
     at.Field("surfaceType").Fail("expected \"Normal\", \"Ice\", \"Snow\", \"Grass\" or \"Sand\", got \"" + name + "\"");
 }
 
-struct FloatSetting {
+template <class S>
+struct SettingField {
     const char* name;
-    float CarSettings::*field;
+    float S::*field;
     float min, max;
 };
 
+// Reads `key` as an object of the listed numbers (and the `others` its caller reads); anything
+// else in it is an error, named with `what`.
+template <class S, std::size_t N>
+void ReadSettings(const json& root, const char* key, S& settings, const SettingField<S> (&fields)[N], const ContentPath& at,
+                  const std::string& what, std::initializer_list<const char*> others = {})
+{
+    if (!root.contains(key))
+        return;
+    const ContentPath here = at.Field(key);
+    const json& s = RequireObject(root[key], here);
+    for (const SettingField<S>& f : fields)
+        settings.*f.field = ReadFloatIn(s, f.name, settings.*f.field, f.min, f.max, here);
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        bool known = false;
+        for (const SettingField<S>& f : fields)
+            known = known || it.key() == f.name;
+        for (const char* other : others)
+            known = known || it.key() == other;
+        if (!known)
+            here.Field(it.key()).Fail(what);
+    }
+}
+
 // Every number of CarSettings, with the range a sane car lies in.
-const FloatSetting kCarSettings[] = {
+const SettingField<CarSettings> kCarSettings[] = {
     {"mass", &CarSettings::mass, 1.0f, 1.0e6f},
     {"centerOfMassHeight", &CarSettings::centerOfMassHeight, -10.0f, 10.0f},
     {"angularDrag", &CarSettings::angularDrag, 0.0f, 1000.0f},
@@ -189,20 +213,9 @@ std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir
         car->surfaceDatabase = surfaces.database;
     }
 
-    if (root.contains("settings")) {
-        const ContentPath here = at.Field("settings");
-        const json& s = RequireObject(root["settings"], here);
-        for (const FloatSetting& f : kCarSettings)
-            car->settings.*f.field = ReadFloatIn(s, f.name, car->settings.*f.field, f.min, f.max, here);
-        car->settings.allWheelTracks = ReadBool(s, "allWheelTracks", car->settings.allWheelTracks, here);
-        for (auto it = s.begin(); it != s.end(); ++it) {
-            bool known = it.key() == "allWheelTracks";
-            for (const FloatSetting& f : kCarSettings)
-                known = known || it.key() == f.name;
-            if (!known)
-                here.Field(it.key()).Fail("not a car setting");
-        }
-    }
+    ReadSettings(root, "settings", car->settings, kCarSettings, at, "not a car setting", {"allWheelTracks"});
+    if (root.contains("settings"))
+        car->settings.allWheelTracks = ReadBool(root["settings"], "allWheelTracks", car->settings.allWheelTracks, at.Field("settings"));
 
     ForEachEntry(root, "surfaces", at, false, [&](const json& o, const ContentPath& item) {
         SurfaceSettings s;
@@ -220,32 +233,6 @@ std::shared_ptr<CarVehicleData> LoadCarVehicleData(const std::string& contentDir
 }
 
 namespace {
-
-template <class S>
-struct SettingField {
-    const char* name;
-    float S::*field;
-    float min, max;
-};
-
-// Reads `key` as an object of the listed numbers; anything else in it is an error.
-template <class S, std::size_t N>
-void ReadSettings(const json& root, const char* key, S& settings, const SettingField<S> (&fields)[N], const ContentPath& at)
-{
-    if (!root.contains(key))
-        return;
-    const ContentPath here = at.Field(key);
-    const json& s = RequireObject(root[key], here);
-    for (const SettingField<S>& f : fields)
-        settings.*f.field = ReadFloatIn(s, f.name, settings.*f.field, f.min, f.max, here);
-    for (auto it = s.begin(); it != s.end(); ++it) {
-        bool known = false;
-        for (const SettingField<S>& f : fields)
-            known = known || it.key() == f.name;
-        if (!known)
-            here.Field(it.key()).Fail(std::string("not a setting of ") + key);
-    }
-}
 
 void RejectUnknown(const json& root, std::initializer_list<const char*> keys, const ContentPath& at)
 {
@@ -349,7 +336,7 @@ VehicleTable LoadVehicles(const std::string& contentDir, const PrefabRegistry& p
         RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "feel", "crashImpactSpeed"}, file.at);
         auto sled = std::make_shared<CharacterVehicleData>();
         ReadCommon(file.root, *sled, prefabs, file.at);
-        ReadSettings(file.root, "feel", sled->feel, kSledFeel, file.at);
+        ReadSettings(file.root, "feel", sled->feel, kSledFeel, file.at, "not a setting of feel");
         sled->crashImpactSpeed = ReadFloatIn(file.root, "crashImpactSpeed", sled->crashImpactSpeed, -1.0f, 1000.0f, file.at);
         table.sled = sled;
     }
@@ -358,7 +345,7 @@ VehicleTable LoadVehicles(const std::string& contentDir, const PrefabRegistry& p
         RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "settings", "drag", "stallSpeed", "liftResponse", "fuel"}, file.at);
         auto plane = std::make_shared<AirplaneVehicleData>();
         ReadCommon(file.root, *plane, prefabs, file.at);
-        ReadSettings(file.root, "settings", plane->settings, kFlight, file.at);
+        ReadSettings(file.root, "settings", plane->settings, kFlight, file.at, "not a setting of settings");
         plane->drag = ReadFloatIn(file.root, "drag", plane->drag, 0.0f, 10.0f, file.at);
         plane->stallSpeed = ReadFloatIn(file.root, "stallSpeed", plane->stallSpeed, 0.0f, 1000.0f, file.at);
         plane->liftResponse = ReadFloatIn(file.root, "liftResponse", plane->liftResponse, 0.0f, 1000.0f, file.at);
@@ -380,7 +367,7 @@ VehicleTable LoadVehicles(const std::string& contentDir, const PrefabRegistry& p
         RejectUnknown(file.root, {"visualPrefab", "canFly", "hideCharacter", "settings", "rollingResistance", "minStableSpeed"}, file.at);
         auto wheel = std::make_shared<WheelVehicleData>();
         ReadCommon(file.root, *wheel, prefabs, file.at);
-        ReadSettings(file.root, "settings", wheel->settings, kWheel, file.at);
+        ReadSettings(file.root, "settings", wheel->settings, kWheel, file.at, "not a setting of settings");
         wheel->rollingResistance = ReadFloatIn(file.root, "rollingResistance", wheel->rollingResistance, 0.0f, 1000.0f, file.at);
         wheel->minStableSpeed = ReadFloatIn(file.root, "minStableSpeed", wheel->minStableSpeed, 0.0f, 1000.0f, file.at);
         table.wheel = wheel;

@@ -27,15 +27,23 @@ bool IsPlainName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-std::string PathOf(const std::string& dir, const std::string& name, const char* extension)
+// Into `out`, whose storage is reused; empty without a valid path.
+void BuildPath(std::string& out, const std::string& dir, const std::string& name, const char* extension)
 {
+    out.clear();
     if (!IsPlainName(name)) {
         Debug::LogError("[Save]: '" + name + "' is not a plain file name; it is neither read nor written.");
-        return {};
+        return;
     }
-    if (dir.empty())
-        return {};
-    return dir + "/" + name + extension;
+    if (!dir.empty())
+        out.append(dir).append("/").append(name).append(extension);
+}
+
+std::string PathOf(const std::string& dir, const std::string& name, const char* extension)
+{
+    std::string path;
+    BuildPath(path, dir, name, extension);
+    return path;
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -58,7 +66,9 @@ std::string DefaultSaveWrapper::LegacyPath(const std::string& fileName) const { 
 
 bool DefaultSaveWrapper::SaveRaw(const std::string& name, const std::string& json)
 {
-    const std::string current = CurrentPath(name);
+    // Every save of a session writes the same path: built in storage this thread keeps.
+    thread_local std::string current;
+    BuildPath(current, persistentDataPath, name, ".save");
     if (current.empty()) {
         Debug::LogError("[Save]: Failed to write save '" + name + "': no valid path");
         return false;

@@ -63,12 +63,14 @@ void SaveFile::Flush(bool updateLastSaved)
     isDirty = false;
 }
 
-std::string SaveFile::ToJson() const
+std::string SaveFile::ToJson() const { return WriteJson(); }
+
+const std::string& SaveFile::WriteJson() const
 {
     std::size_t size = 64;
     for (const auto& c : containers)
         size += c->Key().size() + c->Json().size() * 5 / 4 + 20;
-    // The text is built in one writer per thread that keeps its storage; only the copy returned
+    // The text is built in one writer per thread that keeps its storage; only a copy returned
     // is new.
     thread_local SaveJsonWriter w;
     w.Clear();
@@ -97,6 +99,12 @@ std::string SaveFile::FlushToJson(bool updateLastSaved)
 {
     Flush(updateLastSaved);
     return ToJson();
+}
+
+void SaveFile::FlushToJson(bool updateLastSaved, std::string& out)
+{
+    Flush(updateLastSaved);
+    out.assign(WriteJson());
 }
 
 namespace {

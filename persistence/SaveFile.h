@@ -62,6 +62,8 @@ public:
     std::string ToJson() const;
     // Flush(updateLastSaved), then ToJson().
     std::string FlushToJson(bool updateLastSaved);
+    // The same into `out`, whose storage is reused.
+    void FlushToJson(bool updateLastSaved, std::string& out);
 
     // Reads a whole file text; Init() is still to be called. Nothing, with a one-line reason in
     // `error`, when the text is not a save file.
@@ -90,6 +92,8 @@ public:
     bool HasKey(std::string_view key) const { return containerByKey.count(std::string(key)) > 0; }
 
 private:
+    // The text in this thread's writer, valid until its next use.
+    const std::string& WriteJson() const;
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -267,29 +267,39 @@ void SaveManager::WriteFailed(const std::string& name)
             it->second->MarkAsDirty();
 }
 
+SaveManager::QueuedWrite* SaveManager::FreeSlot()
+{
+    if (freeSlots.empty()) {
+        writeSlots.push_back(std::make_unique<QueuedWrite>());
+        return writeSlots.back().get();
+    }
+    QueuedWrite* write = freeSlots.back();
+    freeSlots.pop_back();
+    return write;
+}
+
 void SaveManager::WriteFile(const std::string& name, SaveFile& file, bool useThreads)
 {
     // The snapshot is taken here, on the main thread; the worker only writes text.
-    std::string json = file.FlushToJson(true);
     if (useThreads && wrapper->UseThreads()) {
-        auto lock = LockOf(name);
-        const std::uint64_t seq = ++lock->latestQueued;
-        queue->Enqueue([this, name, lock, seq, json = std::move(json)] {
-            const WriteOutcome outcome = WriteIfNewest(name, *lock, seq, json);
-            if (outcome != WriteOutcome::Stale) {
-                std::lock_guard guard(reportMutex);
-                (outcome == WriteOutcome::Written ? finishedWrites : failedWrites).push_back(name);
-            }
-        });
+        QueuedWrite* write = FreeSlot();
+        write->name = name;
+        file.FlushToJson(true, write->json);
+        write->lock = LockOf(name);
+        write->seq = ++write->lock->latestQueued;
+        write->outcome = WriteOutcome::Stale;
+        // Two pointers: the job fits std::function's own storage.
+        write->ticket = queue->Enqueue([this, write] { write->outcome = WriteIfNewest(write->name, *write->lock, write->seq, write->json); });
+        lastTicket = write->ticket;
+        unreported.push_back(write);
     } else {
+        const std::string json = file.FlushToJson(true);
         auto lock = LockOf(name);
         const WriteOutcome outcome = WriteIfNewest(name, *lock, ++lock->latestQueued, json);
-        if (outcome == WriteOutcome::Written) {
-            Log("[Save Manager]: Saved '" + name + "'.");
-            OnFileWritten.Invoke(name);
-        } else if (outcome == WriteOutcome::Failed) {
+        if (outcome == WriteOutcome::Written)
+            ReportWritten(name);
+        else if (outcome == WriteOutcome::Failed)
             WriteFailed(name);
-        }
     }
     if (cloudManager.IsConfigured() && wrapper->CanWrite(name))
         pendingCloudSync.insert(name);
@@ -302,35 +312,64 @@ bool SaveManager::WriteRawLocked(const std::string& name, const std::string& jso
     return WriteIfNewest(name, *lock, seq, json) == WriteOutcome::Written;
 }
 
+void SaveManager::ReportWritten(const std::string& name)
+{
+    reportLine.assign("[Save Manager]: Saved '").append(name).append("'.");
+    Log(reportLine);
+    OnFileWritten.Invoke(name);
+}
+
+void SaveManager::ReportWrites(std::uint64_t upTo, bool wait)
+{
+    while (!unreported.empty() && unreported.front()->ticket <= upTo) {
+        QueuedWrite* write = unreported.front();
+        // The write whose outcome stands for this one: itself, or, held, the newer snapshot of
+        // the same file that overtook it on the worker (its own successor may have been overtaken
+        // in turn).
+        const QueuedWrite* decider = write;
+        std::size_t at = 0;
+        while (true) {
+            if (queue->Finished() < decider->ticket) {
+                if (!wait)
+                    return; // reported in order: nothing after it either
+                queue->WaitFor(decider->ticket);
+            }
+            if (decider->outcome != WriteOutcome::Stale || !reportsHeld)
+                break;
+            const QueuedWrite* newer = nullptr;
+            for (++at; at < unreported.size() && !newer; ++at)
+                if (unreported[at]->name == write->name)
+                    newer = unreported[at];
+            --at;
+            if (!newer)
+                break; // a newer write on this thread, or a delete: nothing to report
+            decider = newer;
+        }
+        const WriteOutcome outcome = decider->outcome;
+        unreported.erase(unreported.begin());
+        // The slot goes back only after the handlers: one that saves again must not reuse it
+        // while they read its name.
+        if (outcome == WriteOutcome::Failed)
+            WriteFailed(write->name);
+        else if (outcome == WriteOutcome::Written)
+            ReportWritten(write->name);
+        write->lock.reset();
+        freeSlots.push_back(write);
+    }
+}
+
 void SaveManager::ReportFinishedWrites()
 {
-    {
-        std::lock_guard guard(reportMutex);
-        if (finishedWrites.empty() && failedWrites.empty())
-            return;
-        reportingWrites.swap(finishedWrites);
-        reportingFailures.swap(failedWrites);
-    }
-    // Moved out first: a handler may save again, which reports through this same function.
-    std::vector<std::string> names = std::move(reportingWrites), failed = std::move(reportingFailures);
-    reportingWrites.clear();
-    reportingFailures.clear();
-    for (const auto& name : failed)
-        WriteFailed(name);
-    for (const auto& name : names) {
-        Log("[Save Manager]: Saved '" + name + "'.");
-        OnFileWritten.Invoke(name);
-    }
-    names.clear();
-    failed.clear();
-    reportingWrites = std::move(names);
-    reportingFailures = std::move(failed);
+    if (!reportsHeld)
+        ReportWrites(lastTicket, false);
 }
+
+void SaveManager::ReportWritesUpTo(std::uint64_t ticket) { ReportWrites(ticket, true); }
 
 void SaveManager::WaitForWrites()
 {
     queue->WaitIdle();
-    ReportFinishedWrites();
+    ReportWrites(lastTicket, true);
 }
 
 std::string SaveManager::SnapshotJson(SaveFile& file)

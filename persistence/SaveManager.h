@@ -100,8 +100,18 @@ public:
     // Blocks until every queued write has finished, then reports them (tests, shutdown).
     void WaitForWrites();
     // Logs "[Save Manager]: Saved '...'." for queued writes that have finished since the last
-    // call; the facade log is main-thread only, so the worker leaves these here.
+    // call; the facade log is main-thread only, so the worker leaves these here. Does nothing
+    // while reports are held.
     void ReportFinishedWrites();
+    // Held, a queued write is reported only by ReportWritesUpTo or WaitForWrites, so the caller
+    // decides where each one falls (a headless session: on a fixed frame of the simulated clock,
+    // whatever the disk's speed). A snapshot the worker passed over because a newer one of the
+    // same file was queued is then reported, in its place, once that newer one is on disk.
+    void HoldReports(bool held) { reportsHeld = held; }
+    // The ticket of the last write queued (0 before any): what ReportWritesUpTo takes.
+    std::uint64_t LastQueuedWrite() const { return lastTicket; }
+    // Waits for the queued writes up to `ticket` (normally long finished) and reports them.
+    void ReportWritesUpTo(std::uint64_t ticket);
     // A file's write reached the disk: raised on the main thread with the file name, at once for a
     // write on the calling thread, at the next report for a queued one.
     Platform::Event<const std::string&> OnFileWritten;
@@ -117,6 +127,17 @@ private:
 
     enum class WriteOutcome { Written, Stale, Failed };
 
+    // A write on the worker, from queueing until it is reported. The slots are kept and reused, so
+    // a snapshot's text and name keep their storage from save to save.
+    struct QueuedWrite {
+        std::string name;
+        std::string json;
+        std::shared_ptr<FileLock> lock;
+        std::uint64_t seq = 0;
+        std::uint64_t ticket = 0;
+        WriteOutcome outcome = WriteOutcome::Stale; // the worker's; read once the ticket has finished
+    };
+
     bool Ready() const;
     void QueueUpload(const std::string& name);
     bool KeepBeforeCloud(const std::string& name);
@@ -126,6 +147,9 @@ private:
     bool WriteRawLocked(const std::string& name, const std::string& json);
     WriteOutcome WriteIfNewest(const std::string& name, FileLock& lock, std::uint64_t seq, const std::string& json);
     std::shared_ptr<SaveFile> LoadLocked(const std::string& name);
+    QueuedWrite* FreeSlot();
+    void ReportWrites(std::uint64_t upTo, bool wait);
+    void ReportWritten(const std::string& name);
     // Flush(false) for copies and custom writes; unlike a plain Flush it keeps unwritten changes
     // marked, so the next Save still writes them.
     static std::string SnapshotJson(SaveFile& file);
@@ -151,11 +175,14 @@ private:
     bool isSaveLoaded = false;
     bool completed = false;
 
-    std::mutex reportMutex;
-    std::vector<std::string> finishedWrites; // guarded by reportMutex
-    std::vector<std::string> failedWrites;   // guarded by reportMutex
-    // Swapped with the two above when reporting: each pair keeps its storage from save to save.
-    std::vector<std::string> reportingWrites, reportingFailures;
+    // Main thread only. Every slot ever made, the queued writes not yet reported (in queue
+    // order) and the slots free for the next ones.
+    std::vector<std::unique_ptr<QueuedWrite>> writeSlots;
+    std::vector<QueuedWrite*> unreported;
+    std::vector<QueuedWrite*> freeSlots;
+    std::uint64_t lastTicket = 0;
+    bool reportsHeld = false;
+    std::string reportLine; // "Saved" lines are composed here, in storage kept
 
     // Cloud completions may outlive the manager; they check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -10,6 +10,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace Kestova {
@@ -92,7 +93,10 @@ void BoosterCubeBehavior::UpdateIcons(int index, float blend)
 
 void BoosterCubeBehavior::Update()
 {
-    if (!chunkActive)
+    // The turn, the bob and the icons' blend are for the eye, worked out afresh each frame from
+    // the clock: skipped while nothing looks at what is drawn (headless).
+    const RenderSystem* render = RenderSystem::Current();
+    if (!chunkActive || !render || !render->Watched())
         return;
     if (model) {
         model->SetRotation(PickupMotionController::Rotation());

@@ -12,6 +12,7 @@
 #include "game/flow/SceneLinkUtils.h"
 #include "game/flow/StartPoint.h"
 #include "game/player/PlayerController.h"
+#include "game/world/BreakablePropBehavior.h"
 #include "game/world/BreakablePropController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -169,10 +170,15 @@ void LevelSceneController::Bake()
             chunk.owners.emplace_back(component);
         }
     chunks.reserve(byIndex.size());
+    std::vector<BreakablePropBehavior*> breakables;
     for (auto& [index, chunk] : byIndex) {
         chunk.index = index;
+        for (IChunkActivatable* activatable : chunk.activatables)
+            if (auto* prop = dynamic_cast<BreakablePropBehavior*>(activatable))
+                breakables.push_back(prop);
         chunks.push_back(std::move(chunk));
     }
+    BreakablePropController::PrepareCells(breakables);
 }
 
 void LevelSceneController::BakeLevelExtent(const std::vector<Platform::GameObject*>& roots)

@@ -13,6 +13,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace Kestova {
 
@@ -186,6 +187,14 @@ void SlingshotLauncher::LateUpdate()
 {
     if (!rope)
         return;
+    // The band is only for the eye: while nothing looks at what is drawn (headless) it is not
+    // stepped, and the first frame something looks again lays it on its goals.
+    const Platform::RenderSystem* render = Platform::RenderSystem::Current();
+    if (!render || !render->Watched()) {
+        isRopeSimulated = false;
+        isRopeResting = false;
+        return;
+    }
     if (!leftRopeAnchor || !rightRopeAnchor || ropePoints.size() != static_cast<std::size_t>(RopePointCount()))
         return;
     FillRopeGoals();

@@ -4,8 +4,8 @@
 // to a goal shape. Tautness follows the tension, and the free side points are blended towards the
 // goal by it, so a slack band hangs and wobbles, a pulled one lies on its goal, and a released one
 // snaps back to the straight line and oscillates. The band runs in late update, after the game
-// flow and the player have moved the anchors and the rope point; its arrays are allocated once per
-// segment count and reused.
+// flow and the player have moved the anchors and the rope point, and only while something looks
+// at what is drawn; its arrays are allocated once per segment count and reused.
 #include <array>
 #include <span>
 #include <vector>

@@ -9,11 +9,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/QuaternionMath.h"
+#include "platform/math/VectorMath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TweenService.h"
 
 namespace Kestova {
@@ -35,13 +37,14 @@ void DropObject(Platform::Transform* t)
 
 } // namespace
 
-PlayerVisualRig::~PlayerVisualRig() { effectFlashTweenCase.Kill(); }
+PlayerVisualRig::~PlayerVisualRig() { StopFlash(); }
 
-void PlayerVisualRig::OnDestroy() { effectFlashTweenCase.Kill(); }
+void PlayerVisualRig::OnDestroy() { StopFlash(); }
 
 void PlayerVisualRig::SetUp(PlayerController& owner)
 {
     player = &owner;
+    FrameStepper::Prepare(); // the flash's stepper, made before any run
     capsule = GetComponent<Platform::CapsuleCollider>();
     if (capsule) {
         Platform::GameObject* sphereObject = Platform::GameObject::Create("Ground Sphere", &transform());
@@ -255,15 +258,46 @@ void PlayerVisualRig::Flash()
             return;
         effectFlashOriginalColor = effectFlashMaterial->GetColor("_Color");
     }
-    effectFlashTweenCase.Kill();
-    std::shared_ptr<Platform::Material> material = effectFlashMaterial;
-    const Platform::Color base = effectFlashOriginalColor;
-    material->SetColor("_Color", base);
-    auto setColor = [material](Platform::Color c) { material->SetColor("_Color", c); };
-    effectFlashTweenCase = Platform::TweenService::DoColor(base, effectFlashColor, 0.1f, setColor);
-    effectFlashTweenCase.OnComplete([this, setColor, base] {
-        effectFlashTweenCase = Platform::TweenService::DoColor(effectFlashColor, base, 0.2f, setColor);
-    });
+    StopFlash();
+    effectFlashMaterial->SetColor("_Color", effectFlashOriginalColor);
+    // Without a tween service nothing would step a tween either: the flash stays off.
+    if (!Platform::TweenService::Instance())
+        return;
+    flashLeg = 1;
+    flashElapsed = 0.0;
+    FrameStepper::Join(*this);
+}
+
+void PlayerVisualRig::StopFlash()
+{
+    flashLeg = 0;
+    FrameStepper::Leave(*this);
+}
+
+void PlayerVisualRig::FrameStep(double deltaTime)
+{
+    if (flashLeg == 0 || !effectFlashMaterial) {
+        StopFlash();
+        return;
+    }
+    // The same sums as an eased colour tween: 0.1 s out to the flash colour, 0.2 s back.
+    const bool out = flashLeg == 1;
+    const double duration = static_cast<double>(out ? 0.1f : 0.2f);
+    const Platform::Color from = out ? effectFlashOriginalColor : effectFlashColor;
+    const Platform::Color to = out ? effectFlashColor : effectFlashOriginalColor;
+    flashElapsed += deltaTime;
+    constexpr double Tolerance = 1e-5; // s, the tweens' own
+    const bool done = flashElapsed + Tolerance >= duration;
+    const float eased = Platform::Evaluate(Platform::Ease::OutQuad, done ? 1.0f : static_cast<float>(flashElapsed / duration));
+    effectFlashMaterial->SetColor("_Color", Platform::VectorMath::LerpUnclamped(from, to, eased));
+    if (!done)
+        return;
+    if (out) {
+        flashLeg = 2; // from the next frame on, as a tween begun on completion would
+        flashElapsed = 0.0;
+    } else {
+        StopFlash();
+    }
 }
 
 } // namespace Kestova

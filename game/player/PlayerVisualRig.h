@@ -4,14 +4,15 @@
 // the pose hooks through which movement behaviours tilt and roll the model, the colour flash on
 // booster activation, and the upgrade hooks through which a bought model replaces the default.
 // Show-only poses move the visual anchor and the rider, never the physics body.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "game/core/FrameStepper.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/math/Bounds.h"
-#include "platform/tween/TweenCase.h"
 
 namespace Platform {
 class CapsuleCollider;
@@ -27,7 +28,7 @@ class PlayerController;
 class RopePointBehavior;
 class VehicleVisualBehavior;
 
-class PlayerVisualRig : public Platform::Behaviour {
+class PlayerVisualRig : public Platform::Behaviour, private IFrameStepped {
 public:
     static constexpr float CapsuleGroundLift = 0.05f; // m the capsule floats above the origin
 
@@ -86,7 +87,12 @@ private:
     Platform::Vector3 visualAnchorRestPosition{0.0f};
     std::shared_ptr<Platform::Material> effectFlashMaterial; // kept alive: the renderer may replace its copy
     Platform::Color effectFlashOriginalColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Platform::TweenCase effectFlashTweenCase;
+
+    // Stepped by the FrameStepper rather than by tweens: none to allocate per booster taken.
+    void FrameStep(double deltaTime) override;
+    void StopFlash();
+    int flashLeg = 0;          // 0 none, 1 towards the flash colour, 2 back
+    double flashElapsed = 0.0; // s into the leg
 };
 
 } // namespace Kestova

@@ -25,6 +25,19 @@ void BreakablePropController::Register(BreakablePropBehavior* prop)
     prop->registeredCell = cell;
 }
 
+void BreakablePropController::PrepareCells(std::span<BreakablePropBehavior* const> props)
+{
+    std::unordered_map<int, std::size_t> counts;
+    for (BreakablePropBehavior* prop : props)
+        if (prop)
+            ++counts[CellOf(prop->CellPosition().z)];
+    auto& cells = Cells();
+    for (const auto& [cell, count] : counts) {
+        std::vector<BreakablePropBehavior*>& list = cells[cell];
+        list.reserve(list.size() + count);
+    }
+}
+
 void BreakablePropController::Unregister(BreakablePropBehavior* prop)
 {
     if (!prop || !prop->registeredCell)

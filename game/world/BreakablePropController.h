@@ -2,6 +2,7 @@
 // The soft breakables of the active chunks in 20 m cells along the course's Z axis. The level
 // scene ticks it once per physics step while the player is launched; a tick tests the props of
 // the player's cell and its two neighbours only.
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     static int CellOf(float z);
     static void Register(BreakablePropBehavior* prop);
     static void Unregister(BreakablePropBehavior* prop);
+    // Makes the cells of a built course and room in them for its props, so registering them as
+    // their chunks wake during a run allocates nothing.
+    static void PrepareCells(std::span<BreakablePropBehavior* const> props);
     static void Tick(ICoursePlayer& player);
     static int RegisteredCount();
 

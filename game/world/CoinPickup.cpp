@@ -5,8 +5,8 @@
 #include "economy/CurrencyController.h"
 #include "game/core/RunCoinsController.h"
 #include "game/world/CourseEvents.h"
+#include "game/world/PickupMotionController.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/services/SoundService.h"
@@ -32,10 +32,17 @@ void CoinPickup::Awake()
     SetEnabled(false);
 }
 
+void CoinPickup::OnDestroy()
+{
+    StopCollect();
+    Pickup::OnDestroy();
+}
+
 void CoinPickup::OnChunkActivated()
 {
     chunkActive = true;
     SetEnabled(true);
+    JoinIdleMotion();
 }
 
 void CoinPickup::OnChunkDeactivated()
@@ -44,14 +51,7 @@ void CoinPickup::OnChunkDeactivated()
     // A collect animation left behind ends at once.
     AdvanceCollect(squashDuration + riseDuration);
     SetEnabled(false);
-}
-
-void CoinPickup::Update()
-{
-    AdvanceCollect(Time::deltaTime());
-    if (!chunkActive)
-        return;
-    AnimateIdle(model);
+    LeaveIdleMotion();
 }
 
 void CoinPickup::OnCollected(ICoursePlayer&)
@@ -85,16 +85,23 @@ void CoinPickup::SetVisualActive(GameObject& v, bool active, bool animated)
         v.SetActive(active);
         return;
     }
-    // Stepped by the coin's own frame update (it is taken in an active chunk, so it runs): no
-    // tween to allocate per coin taken.
+    // Stepped by the PickupMotionController while the coin is enabled (it is taken in an active
+    // chunk, so it is): no tween to allocate per coin taken.
     collectingVisual = &v;
     collectTime = 0.0f;
+    if (PickupMotionController* motion = PickupMotionController::Current())
+        motion->AddCollecting(*this);
 }
 
 void CoinPickup::StopCollect()
 {
     collectingVisual = nullptr;
     collectTime = -1.0f;
+    if (collectSlot >= 0) {
+        if (PickupMotionController* motion = PickupMotionController::Find())
+            motion->RemoveCollecting(*this);
+        collectSlot = -1;
+    }
 }
 
 void CoinPickup::AdvanceCollect(float dt)

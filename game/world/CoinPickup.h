@@ -2,7 +2,7 @@
 // A coin (or an amount of another currency) on the course. Repeatable coins join the run's
 // counter and are paid with the run's reward; one-time coins and other currencies go to the
 // wallet at once. It turns and bobs with every other pickup while its chunk is active, and when
-// taken flattens, then flies up shrinking to nothing.
+// taken flattens, then flies up shrinking to nothing; the PickupMotionController steps both.
 #include "economy/CurrencyType.h"
 #include "game/core/IChunkActivatable.h"
 #include "game/world/Pickup.h"
@@ -31,15 +31,17 @@ public:
     bool IsCollecting() const { return collectingVisual != nullptr; }
 
     void Awake() override;
-    void Update() override;
+    void OnDestroy() override;
     void OnChunkActivated() override;
     void OnChunkDeactivated() override;
 
 protected:
     void OnCollected(ICoursePlayer& player) override;
     void SetVisualActive(Platform::GameObject& visual, bool active, bool animated) override;
+    Platform::Transform* IdleModel() const override { return model; }
 
 private:
+    friend class PickupMotionController;
     void StepCollect(float t);
     void AdvanceCollect(float dt);
     void StopCollect();
@@ -49,6 +51,7 @@ private:
     bool chunkActive = false;
     Platform::GameObject* collectingVisual = nullptr;
     float collectTime = -1.0f; // s into the collect animation, while collectingVisual is set
+    int collectSlot = -1;      // in the PickupMotionController's collecting list
 };
 
 } // namespace Kestova

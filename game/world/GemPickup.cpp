@@ -20,19 +20,14 @@ void GemPickup::OnChunkActivated()
 {
     chunkActive = true;
     SetEnabled(true);
+    JoinIdleMotion();
 }
 
 void GemPickup::OnChunkDeactivated()
 {
     chunkActive = false;
     SetEnabled(false);
-}
-
-void GemPickup::Update()
-{
-    if (!chunkActive)
-        return;
-    AnimateIdle(model);
+    LeaveIdleMotion();
 }
 
 void GemPickup::OnCollected(ICoursePlayer&)

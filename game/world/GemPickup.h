@@ -24,12 +24,12 @@ public:
     bool ChunkActive() const { return chunkActive; }
 
     void Awake() override;
-    void Update() override;
     void OnChunkActivated() override;
     void OnChunkDeactivated() override;
 
 protected:
     void OnCollected(ICoursePlayer& player) override;
+    Platform::Transform* IdleModel() const override { return model; }
 
 private:
     bool chunkActive = false;

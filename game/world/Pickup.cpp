@@ -6,6 +6,7 @@
 #include "game/world/PickupsSave.h"
 #include "persistence/SaveController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderSystem.h"
@@ -20,6 +21,7 @@ void Pickup::Awake()
 {
     triggerCollider = gameObject().GetComponent<Collider>();
     basePosition = transform().position();
+    PickupMotionController::Current(); // made at load, not when the first chunk wakes in a run
     if (visual)
         visualBasePosition = visual->transform().position();
 }
@@ -42,6 +44,27 @@ void Pickup::AnimateIdle(Transform* model)
     if (model && drawn)
         model->SetRotation(PickupMotionController::Rotation());
 }
+
+void Pickup::JoinIdleMotion()
+{
+    if (idleSlot >= 0)
+        return;
+    if (PickupMotionController* motion = PickupMotionController::Current()) {
+        joinedFrame = Time::frameCount();
+        motion->AddIdle(*this);
+    }
+}
+
+void Pickup::LeaveIdleMotion()
+{
+    if (idleSlot < 0)
+        return;
+    if (PickupMotionController* motion = PickupMotionController::Find())
+        motion->RemoveIdle(*this);
+    idleSlot = -1;
+}
+
+void Pickup::OnDestroy() { LeaveIdleMotion(); }
 
 PickupsSave* Pickup::Save() const
 {

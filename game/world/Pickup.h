@@ -2,6 +2,7 @@
 // A collectable the vehicle drives through. Repeatable pickups come back at the next run reset;
 // one-time ones stay taken on their level for good (PickupsSave). The collected flag is set
 // before any effect, so two colliders of the player entering in one step take it once.
+#include <cstdint>
 #include <string>
 
 #include "game/core/IRunStateObject.h"
@@ -18,6 +19,7 @@ class Transform;
 namespace Kestova {
 
 class ICoursePlayer;
+class PickupMotionController;
 class PickupsSave;
 
 class Pickup : public Platform::Behaviour, public IRunStateObject, public ISceneSaveObject {
@@ -39,6 +41,7 @@ public:
 
     void InitSave(const std::string& levelId) override;
     void ResetState() override;
+    void OnDestroy() override;
 
 protected:
     virtual void OnCollected(ICoursePlayer& player) = 0;
@@ -47,8 +50,18 @@ protected:
     PickupsSave* Save() const;
     // The idle bob of the visual (or of the pickup when it has none) and the spin of `model`.
     void AnimateIdle(Platform::Transform* model);
+    // While its chunk is active the pickup's idle pose is stepped by the PickupMotionController,
+    // from the frame after it joins (as a behaviour enabled during the updates would be).
+    void JoinIdleMotion();
+    void LeaveIdleMotion();
+    virtual Platform::Transform* IdleModel() const { return nullptr; }
+    // The frame the pickup last joined the controller's idle list.
+    std::uint64_t JoinedFrame() const { return joinedFrame; }
 
 private:
+    friend class PickupMotionController;
+    int idleSlot = -1;
+    std::uint64_t joinedFrame = 0;
     Platform::Collider* triggerCollider = nullptr;
     Platform::Vector3 basePosition{0.0f};
     Platform::Vector3 visualBasePosition{0.0f};

@@ -1,10 +1,19 @@
 #include "game/world/PickupMotionController.h"
 
 #include <cmath>
+#include <memory>
 
+#include "game/world/CoinPickup.h"
+#include "game/world/Pickup.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 namespace Kestova {
+
+namespace {
+const char controllerKey = 0;
+} // namespace
 
 void PickupMotionController::Refresh()
 {
@@ -28,6 +37,94 @@ float PickupMotionController::BobOffset()
 {
     Refresh();
     return bobOffset;
+}
+
+PickupMotionController* PickupMotionController::Find()
+{
+    Platform::Engine* engine = Platform::Engine::Current();
+    return engine ? static_cast<PickupMotionController*>(engine->FindOwnedSystem(&controllerKey)) : nullptr;
+}
+
+PickupMotionController* PickupMotionController::Current()
+{
+    Platform::Engine* engine = Platform::Engine::Current();
+    if (!engine)
+        return nullptr;
+    if (auto* found = static_cast<PickupMotionController*>(engine->FindOwnedSystem(&controllerKey)))
+        return found;
+    auto made = std::make_unique<PickupMotionController>();
+    // A course holds a few hundred pickups: the lists are not grown during a run.
+    made->idle.reserve(512);
+    made->collecting.reserve(64);
+    made->collectPass.reserve(64);
+    return static_cast<PickupMotionController*>(&engine->AdoptSystem(&controllerKey, std::move(made)));
+}
+
+void PickupMotionController::AddIdle(Pickup& pickup)
+{
+    if (pickup.idleSlot >= 0)
+        return;
+    pickup.idleSlot = static_cast<int>(idle.size());
+    idle.push_back(&pickup);
+    if (!pickup.visual)
+        ++idleWithoutVisual;
+}
+
+void PickupMotionController::RemoveIdle(Pickup& pickup)
+{
+    const int slot = pickup.idleSlot;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= idle.size() || idle[static_cast<std::size_t>(slot)] != &pickup)
+        return;
+    // The order of the idle poses does not matter: the last one takes the slot.
+    Pickup* last = idle.back();
+    idle[static_cast<std::size_t>(slot)] = last;
+    last->idleSlot = slot;
+    idle.pop_back();
+    pickup.idleSlot = -1;
+    if (!pickup.visual)
+        --idleWithoutVisual;
+}
+
+void PickupMotionController::AddCollecting(CoinPickup& coin)
+{
+    if (coin.collectSlot >= 0)
+        return;
+    coin.collectSlot = static_cast<int>(collecting.size());
+    collecting.push_back(&coin);
+}
+
+void PickupMotionController::RemoveCollecting(CoinPickup& coin)
+{
+    const int slot = coin.collectSlot;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= collecting.size() ||
+        collecting[static_cast<std::size_t>(slot)] != &coin)
+        return;
+    CoinPickup* last = collecting.back();
+    collecting[static_cast<std::size_t>(slot)] = last;
+    last->collectSlot = slot;
+    collecting.pop_back();
+    coin.collectSlot = -1;
+}
+
+void PickupMotionController::FrameUpdate(float deltaTime, float)
+{
+    const std::uint64_t frame = Platform::Time::frameCount();
+    if (!collecting.empty()) {
+        // Ending a collect leaves the list during the pass: walk a copy, skipping those gone.
+        collectPass.assign(collecting.begin(), collecting.end());
+        for (CoinPickup* coin : collectPass)
+            if (coin->collectSlot >= 0 && coin->isActiveAndEnabled() && coin->JoinedFrame() != frame)
+                coin->AdvanceCollect(deltaTime);
+    }
+    const Platform::RenderSystem* render = Platform::RenderSystem::Current();
+    const bool drawn = render && render->Watched();
+    if (!drawn && idleWithoutVisual == 0)
+        return;
+    for (Pickup* pickup : idle) {
+        if ((!drawn && pickup->visual) || !pickup->isActiveAndEnabled() || pickup->joinedFrame == frame)
+            continue;
+        pickup->AnimateIdle(pickup->IdleModel());
+    }
 }
 
 } // namespace Kestova

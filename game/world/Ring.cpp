@@ -14,7 +14,31 @@ namespace Kestova {
 
 using namespace Platform;
 
-void Ring::OnDestroy() { vanishTweenCase.Kill(); }
+Ring::~Ring() { StopVanish(); }
+
+void Ring::Awake()
+{
+    OneShotTrigger::Awake();
+    FrameStepper::Prepare();
+    // The vanish value's storage, in this block and in each renderer's, is made at load rather
+    // than when the ring is first taken during a run; each renderer keeps the block it had.
+    propertyBlock.SetFloat(VanishProperty, 0.0f);
+    Platform::MaterialPropertyBlock kept;
+    for (Renderer* r : renderers)
+        if (r) {
+            r->GetPropertyBlock(kept);
+            r->SetPropertyBlock(propertyBlock);
+            r->SetPropertyBlock(kept);
+        }
+}
+
+void Ring::OnDestroy() { StopVanish(); }
+
+void Ring::StopVanish()
+{
+    vanishing = false;
+    FrameStepper::Leave(*this);
+}
 
 void Ring::OnTriggered(ICoursePlayer& player)
 {
@@ -46,23 +70,34 @@ void Ring::SetVanish(float v)
 
 void Ring::SetVisualActive(GameObject& v, bool active, bool animated)
 {
-    vanishTweenCase.Kill();
+    StopVanish();
     SetVanish(0.0f);
     if (!animated || active) {
         v.SetActive(active);
         return;
     }
     vanishingVisual = &v;
-    Ref<Ring> self(this);
-    vanishTweenCase = TweenService::DoFloat(0.0f, 1.0f, vanishDuration, [self](float value) {
-                          if (Ring* ring = self.Get())
-                              ring->SetVanish(value);
-                      })
-                          .SetEase(Ease::Linear)
-                          .OnComplete([self] {
-                              if (Ring* ring = self.Get(); ring && ring->vanishingVisual)
-                                  ring->vanishingVisual->SetActive(false);
-                          });
+    if (!TweenService::Instance()) // nothing would have stepped a tween either
+        return;
+    vanishing = true;
+    vanishElapsed = 0.0;
+    vanishLength = vanishDuration >= 0.0f ? static_cast<double>(vanishDuration) : 0.0;
+    FrameStepper::Join(*this);
+}
+
+void Ring::FrameStep(double deltaTime)
+{
+    // The sums of a linear 0 to 1 tween over the vanish duration.
+    constexpr double Tolerance = 1e-5; // s, the tweens' own
+    vanishElapsed += deltaTime;
+    const bool done = vanishElapsed + Tolerance >= vanishLength;
+    const float eased = Evaluate(Ease::Linear, done ? 1.0f : static_cast<float>(vanishElapsed / vanishLength));
+    SetVanish(Mathf::LerpUnclamped(0.0f, 1.0f, eased));
+    if (!done)
+        return;
+    StopVanish();
+    if (vanishingVisual)
+        vanishingVisual->SetActive(false);
 }
 
 } // namespace Kestova

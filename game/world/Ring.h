@@ -1,11 +1,11 @@
 #pragma once
 // A speed ring: driving through adds speed along the motion once per run; it then swells and
-// dissolves ("_Vanish" on its renderers).
+// dissolves ("_Vanish" on its renderers), stepped by the FrameStepper as a linear tween would be.
 #include <vector>
 
+#include "game/core/FrameStepper.h"
 #include "game/world/OneShotTrigger.h"
 #include "platform/render/MaterialPropertyBlock.h"
-#include "platform/tween/TweenCase.h"
 
 namespace Platform {
 class Renderer;
@@ -14,7 +14,7 @@ class Transform;
 
 namespace Kestova {
 
-class Ring : public OneShotTrigger {
+class Ring : public OneShotTrigger, private IFrameStepped {
 public:
     static constexpr const char* VanishProperty = "_Vanish";
     static constexpr const char* RingSound = "whoosh_swing";
@@ -26,9 +26,12 @@ public:
     float vanishDuration = 0.5f; // s
     float vanishScale = 1.5f;
 
-    bool IsVanishing() const { return vanishTweenCase.IsActive(); }
+    ~Ring() override;
+
+    bool IsVanishing() const { return vanishing; }
     void SetVanish(float v);
 
+    void Awake() override;
     void OnDestroy() override;
 
 protected:
@@ -36,9 +39,15 @@ protected:
     void SetVisualActive(Platform::GameObject& visual, bool active, bool animated) override;
 
 private:
+    void FrameStep(double deltaTime) override;
+    void StopVanish();
+
     Platform::MaterialPropertyBlock propertyBlock;
-    Platform::TweenCase vanishTweenCase;
     Platform::GameObject* vanishingVisual = nullptr;
+    bool vanishing = false;
+    double vanishElapsed = 0.0;  // s
+    double vanishLength = 0.0;   // s, the duration when it began
+
 };
 
 } // namespace Kestova

@@ -55,7 +55,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime)
     std::size_t extensionCount = 0;
     bool manyExtensions = false;
     for (const auto& component : object.Components())
-        if (auto* extension = dynamic_cast<CameraExtension*>(component.get())) {
+        if (auto* extension = GameObject::ComponentAs<CameraExtension>(component.get())) {
             if (extensionCount == MaxExtensions) {
                 manyExtensions = true;
                 break;
@@ -68,7 +68,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime)
             // More than the list holds: walk the components by index instead.
             const auto& components = object.Components();
             for (std::size_t i = 0; i < components.size(); ++i)
-                if (auto* extension = dynamic_cast<CameraExtension*>(components[i].get()); extension && extension->isActiveAndEnabled())
+                if (auto* extension = GameObject::ComponentAs<CameraExtension>(components[i].get()); extension && extension->isActiveAndEnabled())
                     extension->PostPipelineStageCallback(*this, stage, state, dt);
             return;
         }

@@ -134,7 +134,7 @@ void GameObject::DisableBehaviours()
     Engine* engine = Engine::Current();
     // By index: OnDisable may add components.
     for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        auto* b = ComponentAs<Behaviour>(components[i].get());
         if (!b)
             continue;
         if (b->live) {

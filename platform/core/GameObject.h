@@ -1,6 +1,8 @@
 #pragma once
 // A named node of the scene hierarchy with an ordered list of components. Created through
 // GameObject::Create or a prefab; owned by its parent (or its scene when it is a root).
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,12 +52,30 @@ public:
     // A component as a T, or nullptr. A final T is matched by its type's identity alone: queries
     // run every step and frame, and a failed dynamic_cast compares type names. (The game is one
     // statically linked program, so each type has exactly one type_info.)
+    // Any other T: the answer of a cast depends only on the component's dynamic type, so the
+    // last few types seen are kept with their answer (the offset of the T inside the component).
     template <class T> static T* ComponentAs(Component* c)
     {
-        if constexpr (std::is_final_v<T>)
+        if constexpr (std::is_final_v<T>) {
             return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        } else {
+            struct Answer {
+                const std::type_info* type = nullptr;
+                std::ptrdiff_t offset = 0;
+                bool match = false;
+            };
+            static thread_local Answer answers[8];
+            const std::type_info* type = &typeid(*c);
+            Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+            if (a.type != type) {
+                T* t = dynamic_cast<T*>(c);
+                a.type = type;
+                a.match = t != nullptr;
+                a.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+                return t;
+            }
+            return a.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset) : nullptr;
+        }
     }
 
     // Queries walk components in order, objects depth-first in hierarchy order.

@@ -423,6 +423,7 @@ struct SceneRenderer::Impl {
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void RefreshLists();
     void SetLighting(const GlProgram& program, const SceneLook& look) const;
+    Batch& BatchFor(GpuMesh* gpu);
     void DrawBatches(RenderStats& stats, int& counter, bool colour);
     void DrawTerrains(const SceneLook& look, const Frustum& frustum, RenderStats& stats);
     void BuildFx();
@@ -578,6 +579,17 @@ void SceneRenderer::Impl::SetLighting(const GlProgram& p, const SceneLook& look)
     glUniform1i(p.Uniform("uShadowMap"), 1);
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+}
+
+// The frame's batch of a mesh; the vectors of earlier frames' batches are reused.
+SceneRenderer::Impl::Batch& SceneRenderer::Impl::BatchFor(GpuMesh* gpu)
+{
+    auto [it, added] = batchIndex.try_emplace(gpu, batchIndex.size());
+    if (added && it->second >= batches.size())
+        batches.emplace_back();
+    Batch& batch = batches[it->second];
+    batch.gpu = gpu;
+    return batch;
 }
 
 void SceneRenderer::Impl::DrawBatches(RenderStats& stats, int& counter, bool colour)
@@ -904,12 +916,7 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
                                          {reveal, box.min().y, box.max().y}});
                 continue;
             }
-            auto [it, added] = s.batchIndex.try_emplace(gpu, s.batchIndex.size());
-            if (added && it->second >= s.batches.size())
-                s.batches.emplace_back();
-            Impl::Batch& batch = s.batches[it->second];
-            batch.gpu = gpu;
-            batch.instances.push_back(inst);
+            s.BatchFor(gpu).instances.push_back(inst);
         }
     // Instanced draws queued outside renderers (the grass), for this camera.
     for (const InstancedDraw& d : Graphics::InstancedDraws()) {
@@ -918,11 +925,7 @@ void SceneRenderer::Render(int width, int height, RenderStats& stats)
         GpuMesh* gpu = s.MeshFor(d.mesh);
         if (!gpu)
             continue;
-        auto [it, added] = s.batchIndex.try_emplace(gpu, s.batchIndex.size());
-        if (added && it->second >= s.batches.size())
-            s.batches.emplace_back();
-        Impl::Batch& batch = s.batches[it->second];
-        batch.gpu = gpu;
+        Impl::Batch& batch = s.BatchFor(gpu);
         Instance inst;
         inst.color = d.material ? d.material->color() : Color{};
         inst.emission = Color{0.0f, 0.0f, 0.0f, 0.0f};

@@ -2,15 +2,20 @@
 
 #include "platform/io/RealFileSystem.h"
 
-#include <filesystem>
-
 namespace Platform {
 
 namespace {
-std::string DirectoryOf(const std::string& path)
+// The directory holding `path`, into `out` (storage reused): "." for a bare name.
+void DirectoryOf(const std::string& path, std::string& out)
 {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    return dir.empty() ? std::string(".") : dir;
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        out.assign(".");
+        return;
+    }
+    while (slash > 0 && path[slash - 1] == '/')
+        --slash;
+    out.assign(path, 0, slash == 0 ? 1 : slash);
 }
 } // namespace
 
@@ -18,7 +23,10 @@ IoResult WriteFileAtomically(IFileSystem& fs, const std::string& path, std::stri
 {
     if (path.empty())
         return IoResult::Failure("cannot write a file without a path");
-    const std::string tmp = path + ".tmp";
+    // A session writes the same few paths over and over: their texts are built in storage each
+    // thread keeps.
+    thread_local std::string tmp, dir;
+    tmp.assign(path).append(".tmp");
 
     // The previous file is never opened for writing: until the rename it is not touched at all.
     if (IoResult written = fs.WriteAllText(tmp, text); !written) {
@@ -31,7 +39,8 @@ IoResult WriteFileAtomically(IFileSystem& fs, const std::string& path, std::stri
     }
     // The rename is a change to the directory; until the directory is synced a power cut can
     // bring the old file back, and a caller told "saved" would have lost the save.
-    return fs.SyncDirectory(DirectoryOf(path));
+    DirectoryOf(path, dir);
+    return fs.SyncDirectory(dir);
 }
 
 IoResult WriteFileAtomically(const std::string& path, std::string_view text)

@@ -12,9 +12,15 @@ namespace Platform {
 
 Frustum Frustum::FromCamera(const Camera& camera)
 {
+    const Transform& t = camera.transform();
+    return FromView(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane, t.rotation(), t.position());
+}
+
+Frustum Frustum::FromView(float fieldOfView, float aspect, float nearClip, float farClip, Quaternion rotation, Vector3 origin)
+{
     // In the camera's own space (looking along +Z) the side planes pass through the origin.
-    const float ty = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const float tx = ty * camera.aspect();
+    const float ty = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tx = ty * aspect;
     const Vector3 local[6] = {
         glm::normalize(Vector3(1.0f, 0.0f, tx)),  // left: x >= -tx z
         glm::normalize(Vector3(-1.0f, 0.0f, tx)), // right: x <= tx z
@@ -23,10 +29,7 @@ Frustum Frustum::FromCamera(const Camera& camera)
         Vector3(0.0f, 0.0f, 1.0f),                // near: z >= near
         Vector3(0.0f, 0.0f, -1.0f),               // far: z <= far
     };
-    const float localD[6] = {0.0f, 0.0f, 0.0f, 0.0f, -camera.nearClipPlane, camera.farClipPlane};
-    const Transform& t = camera.transform();
-    const Quaternion rotation = t.rotation();
-    const Vector3 origin = t.position();
+    const float localD[6] = {0.0f, 0.0f, 0.0f, 0.0f, -nearClip, farClip};
     Frustum f;
     for (int i = 0; i < 6; ++i) {
         const Vector3 n = rotation * local[i];

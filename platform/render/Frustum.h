@@ -12,6 +12,9 @@ struct Frustum {
     Vector4 planes[6]; // left, right, bottom, top, near, far: xyz normal, w distance
 
     static Frustum FromCamera(const Camera& camera);
+    // The same from the camera's settings and world pose, taken earlier.
+    static Frustum FromView(float fieldOfView, float aspect, float nearClip, float farClip, Quaternion rotation,
+                            Vector3 origin);
     bool Intersects(Vector3 center, float radius) const;
     bool Intersects(const Bounds& box) const;
 };

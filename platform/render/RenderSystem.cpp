@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CullingGroup.h"
 #include "platform/render/Frustum.h"
@@ -19,6 +20,10 @@ RenderSystem::RenderSystem(Engine* owner) : engine(owner) {}
 
 RenderSystem::~RenderSystem()
 {
+    if (lastSystem == this) {
+        lastEngine = nullptr;
+        lastSystem = nullptr;
+    }
     // Renderers and groups may outlive the engine's teardown order; they must not point here.
     for (Renderer* r : renderers)
         r->system = nullptr;
@@ -34,10 +39,14 @@ RenderSystem& RenderSystem::For(Engine& engine)
     return static_cast<RenderSystem&>(engine.AdoptSystem(&systemKey, std::make_unique<RenderSystem>(&engine)));
 }
 
-RenderSystem* RenderSystem::Current()
+RenderSystem* RenderSystem::CurrentSlow(Engine* engine)
 {
-    Engine* engine = Engine::Current();
-    return engine ? static_cast<RenderSystem*>(engine->FindOwnedSystem(&systemKey)) : nullptr;
+    auto* found = engine ? static_cast<RenderSystem*>(engine->FindOwnedSystem(&systemKey)) : nullptr;
+    if (found) {
+        lastEngine = engine;
+        lastSystem = found;
+    }
+    return found;
 }
 
 int RenderSystem::CullingGroupCount() const
@@ -49,12 +58,16 @@ void RenderSystem::Add(Renderer* renderer)
 {
     renderer->system = this;
     renderers.push_back(renderer);
+    if (renderer->preparesFrames)
+        preparing.push_back(renderer);
 }
 
 void RenderSystem::Remove(Renderer* renderer)
 {
     renderer->system = nullptr;
     renderers.erase(std::remove(renderers.begin(), renderers.end(), renderer), renderers.end());
+    if (renderer->preparesFrames)
+        preparing.erase(std::remove(preparing.begin(), preparing.end(), renderer), preparing.end());
     drawn.erase(std::remove(drawn.begin(), drawn.end(), renderer), drawn.end());
 }
 
@@ -62,10 +75,13 @@ void RenderSystem::LateFrameUpdate(float deltaTime, float /*unscaledDeltaTime*/)
 {
     cameraCount = 0;
     for (Camera* camera : Camera::allCameras())
-        if (camera->isActiveAndEnabled() && cameraCount < MaxCameras)
-            frusta[cameraCount++] = Frustum::FromCamera(*camera);
-    for (Renderer* r : renderers)
-        r->PrepareFrame(deltaTime);
+        if (camera->isActiveAndEnabled() && cameraCount < MaxCameras) {
+            const Transform& t = camera->transform();
+            views[cameraCount++] = {camera->fieldOfView, camera->aspect(), camera->nearClipPlane, camera->farClipPlane,
+                                    t.rotation(), t.position()};
+        }
+    for (std::size_t i = 0; i < preparing.size(); ++i)
+        preparing[i]->PrepareFrame(deltaTime);
     evaluated = false;
     askedLastFrame = askedThisFrame;
     askedThisFrame = false;
@@ -89,6 +105,10 @@ void RenderSystem::Evaluate() const
         return;
     evaluated = true;
     drawn.clear();
+    for (int i = 0; i < cameraCount; ++i) {
+        const View& v = views[i];
+        frusta[i] = Frustum::FromView(v.fieldOfView, v.aspect, v.nearClip, v.farClip, v.rotation, v.origin);
+    }
     for (Renderer* r : renderers) {
         bool seen = false;
         if (r->isActiveAndEnabled()) {

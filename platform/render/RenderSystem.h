@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Frustum.h"
 
 namespace Platform {
 
 class CullingGroup;
-class Engine;
 class Renderer;
 
 class RenderSystem final : public EngineSystem {
@@ -29,8 +29,13 @@ public:
 
     // The engine's render pass, made on first use.
     static RenderSystem& For(Engine& engine);
-    // The current engine's render pass if it has one.
-    static RenderSystem* Current();
+    // The current engine's render pass if it has one. Inline and remembered: every pickup asks
+    // every frame.
+    static RenderSystem* Current()
+    {
+        Engine* e = Engine::Current();
+        return e && e == lastEngine ? lastSystem : CurrentSlow(e);
+    }
 
     void LateFrameUpdate(float deltaTime, float unscaledDeltaTime) override;
     int Priority() const override { return PassPriority; }
@@ -56,12 +61,24 @@ private:
     void Add(Renderer* renderer);
     void Remove(Renderer* renderer);
     void Evaluate() const; // the drawn list of the last pass, once
+    static RenderSystem* CurrentSlow(Engine* engine);
+    // The last pass found (never a missing one); forgotten when that pass ends.
+    static inline Engine* lastEngine = nullptr;
+    static inline RenderSystem* lastSystem = nullptr;
 
     Engine* engine;
     std::vector<Renderer*> renderers;
+    std::vector<Renderer*> preparing; // those of them with per-frame work (trails)
     mutable std::vector<Renderer*> drawn;
     static constexpr int MaxCameras = 8; // a handful of cameras
-    Frustum frusta[MaxCameras];
+    // The cameras' views as they were at the pass; turned into frusta only when asked.
+    struct View {
+        float fieldOfView, aspect, nearClip, farClip;
+        Quaternion rotation;
+        Vector3 origin;
+    };
+    View views[MaxCameras];
+    mutable Frustum frusta[MaxCameras];
     int cameraCount = 0;
     mutable bool evaluated = true; // nothing to work out before the first pass
     mutable bool askedThisFrame = false, askedLastFrame = false;

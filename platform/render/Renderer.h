@@ -57,8 +57,10 @@ public:
 
 protected:
     friend class RenderSystem;
-    // Called by the render pass before visibility is decided (trails record points here).
+    // Called by the render pass before visibility is decided (trails record points here), for
+    // renderers that set preparesFrames in their constructor: the pass skips the others.
     virtual void PrepareFrame(float /*deltaTime*/) {}
+    bool preparesFrames = false;
 
 private:
     bool visible = false;

@@ -16,6 +16,8 @@ class TrailRenderer : public Renderer {
 public:
     static constexpr int MaxPoints = 256;
 
+    TrailRenderer() { preparesFrames = true; }
+
     bool emitting = true;
     float time = 5.0f;               // s a point lives
     float minVertexDistance = 0.1f;  // world units between recorded points

@@ -11,8 +11,9 @@ namespace Platform {
 
 struct SoundHandle::Loop {
     SoundRecord record;
-    SoundService* owner;
+    SoundService* owner = nullptr;
     std::uint64_t id = 0;
+    bool playing = false;
 };
 
 namespace {
@@ -41,16 +42,24 @@ constexpr const char* FirstSourceName = "[MUSIC SOURCE]";
 
 // ---- SoundHandle -----------------------------------------------------------------------------
 
+SoundHandle::SoundHandle(const std::shared_ptr<Loop>& state) : loop(state), id(state->id) {}
+
+std::shared_ptr<SoundHandle::Loop> SoundHandle::Live() const
+{
+    auto state = loop.lock();
+    return state && state->playing && state->id == id ? state : nullptr;
+}
+
 void SoundHandle::Stop()
 {
-    if (auto state = loop.lock())
+    if (auto state = Live())
         state->owner->StopLoop(state.get());
     loop.reset();
 }
 
 void SoundHandle::SetVolume(float volume)
 {
-    auto state = loop.lock();
+    auto state = Live();
     if (!state)
         return;
     if (!std::isfinite(volume)) {
@@ -64,7 +73,7 @@ void SoundHandle::SetVolume(float volume)
 
 void SoundHandle::SetPitch(float pitch)
 {
-    auto state = loop.lock();
+    auto state = Live();
     if (!state)
         return;
     if (!std::isfinite(pitch)) {
@@ -78,7 +87,7 @@ void SoundHandle::SetPitch(float pitch)
 
 void SoundHandle::SetPosition(Vector3 position)
 {
-    auto state = loop.lock();
+    auto state = Live();
     if (!state)
         return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
@@ -93,31 +102,31 @@ void SoundHandle::SetPosition(Vector3 position)
 
 bool SoundHandle::IsPlaced() const
 {
-    auto state = loop.lock();
+    auto state = Live();
     return state && state->record.placed;
 }
 
 Vector3 SoundHandle::Position() const
 {
-    auto state = loop.lock();
+    auto state = Live();
     return state ? state->record.position : Vector3(0.0f);
 }
 
 float SoundHandle::Volume() const
 {
-    auto state = loop.lock();
+    auto state = Live();
     return state ? state->record.volume : 0.0f;
 }
 
 float SoundHandle::Pitch() const
 {
-    auto state = loop.lock();
+    auto state = Live();
     return state ? state->record.pitch : 1.0f;
 }
 
 std::string SoundHandle::Clip() const
 {
-    auto state = loop.lock();
+    auto state = Live();
     return state ? state->record.clip : std::string();
 }
 
@@ -177,13 +186,7 @@ SoundHandle SoundService::PlayLoop(std::string_view clip, float volume, float pi
 {
     if (!instance || !CheckSound("PlayLoop", clip, volume, pitch))
         return {};
-    auto loop = std::make_shared<SoundHandle::Loop>(
-        SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true}, instance, ++lastLoopId});
-    instance->played.Add(loop->record);
-    instance->loops.push_back(loop);
-    if (sink)
-        sink->LoopStarted(loop->id, loop->record);
-    return SoundHandle(loop);
+    return SoundHandle(instance->StartLoop(clip, volume, pitch, false, Vector3(0.0f)));
 }
 
 SoundHandle SoundService::PlayLoopAt(std::string_view clip, Vector3 position, float volume, float pitch)
@@ -194,19 +197,47 @@ SoundHandle SoundService::PlayLoopAt(std::string_view clip, Vector3 position, fl
         Debug::LogWarning("PlayLoopAt '" + std::string(clip) + "': the position must be finite; nothing played.");
         return {};
     }
-    auto loop = std::make_shared<SoundHandle::Loop>(
-        SoundHandle::Loop{{std::string(clip), std::clamp(volume, 0.0f, 1.0f), pitch, true, true, position}, instance, ++lastLoopId});
-    instance->played.Add(loop->record);
-    instance->loops.push_back(loop);
+    return SoundHandle(instance->StartLoop(clip, volume, pitch, true, position));
+}
+
+std::shared_ptr<SoundHandle::Loop> SoundService::StartLoop(std::string_view clip, float volume, float pitch, bool placed, Vector3 position)
+{
+    // A stopped loop's state is filled in place (its clip text keeps its storage): a car that
+    // lands again and again starts its rolling sound without allocating.
+    std::shared_ptr<SoundHandle::Loop> loop;
+    if (!stoppedLoops.empty()) {
+        loop = std::move(stoppedLoops.back());
+        stoppedLoops.pop_back();
+    } else {
+        loop = std::make_shared<SoundHandle::Loop>();
+    }
+    SoundRecord& r = loop->record;
+    r.clip.assign(clip);
+    r.volume = std::clamp(volume, 0.0f, 1.0f);
+    r.pitch = pitch;
+    r.looping = true;
+    r.placed = placed;
+    r.position = position;
+    loop->owner = this;
+    loop->id = ++lastLoopId;
+    loop->playing = true;
+    played.Add(r);
+    loops.push_back(loop);
     if (sink)
-        sink->LoopStarted(loop->id, loop->record);
-    return SoundHandle(loop);
+        sink->LoopStarted(loop->id, r);
+    return loop;
 }
 
 void SoundService::StopLoop(const SoundHandle::Loop* loop)
 {
     const std::uint64_t id = loop->id;
-    if (std::erase_if(loops, [&](const auto& l) { return l.get() == loop; }) > 0 && sink)
+    const auto it = std::find_if(loops.begin(), loops.end(), [&](const auto& l) { return l.get() == loop; });
+    if (it == loops.end())
+        return;
+    (*it)->playing = false;
+    stoppedLoops.push_back(std::move(*it));
+    loops.erase(it);
+    if (sink)
         sink->LoopStopped(id);
 }
 

@@ -85,7 +85,7 @@ class SoundHandle {
 public:
     SoundHandle() = default;
 
-    bool IsPlaying() const { return !loop.expired(); }
+    bool IsPlaying() const { return Live() != nullptr; }
     void Stop();
     void SetVolume(float volume); // clamped to 0..1
     void SetPitch(float pitch);
@@ -100,8 +100,12 @@ public:
 private:
     friend class SoundService;
     struct Loop;
-    explicit SoundHandle(const std::shared_ptr<Loop>& state) : loop(state) {}
+    explicit SoundHandle(const std::shared_ptr<Loop>& state);
+    // The loop while it still plays the start this handle was given (a stopped loop's state is
+    // kept for the next start, under a new id).
+    std::shared_ptr<Loop> Live() const;
     std::weak_ptr<Loop> loop;
+    std::uint64_t id = 0;
 };
 
 class SoundService : private EngineSystem {
@@ -176,6 +180,8 @@ private:
     RecordLog<SoundRecord> played;
     RecordLog<MusicRecord> music;
     std::vector<std::shared_ptr<SoundHandle::Loop>> loops;
+    std::vector<std::shared_ptr<SoundHandle::Loop>> stoppedLoops; // reused by the next start
+    std::shared_ptr<SoundHandle::Loop> StartLoop(std::string_view clip, float volume, float pitch, bool placed, Vector3 position);
     std::vector<std::shared_ptr<MusicSource>> sources;
     std::vector<std::shared_ptr<MusicSource>> stepping; // the per-frame snapshot's storage
     bool advancing = false;

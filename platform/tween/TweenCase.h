@@ -4,6 +4,7 @@
 // false and so does IsCompleted(). The setters return the handle for chaining:
 //   TweenCase fade = TweenService::DoFloat(1.0f, 0.0f, 0.3f, setAlpha).SetEase(Ease::InQuad);
 // Set the delay right after creating the case: once it has started, a new delay has no effect.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,8 +40,11 @@ public:
 
 private:
     friend class TweenService;
-    explicit TweenCase(std::weak_ptr<TweenCaseState> state) : state(std::move(state)) {}
+    explicit TweenCase(const std::shared_ptr<TweenCaseState>& state);
+    // The case while its state still belongs to it (the service reuses removed states).
+    std::shared_ptr<TweenCaseState> Live() const;
     std::weak_ptr<TweenCaseState> state;
+    std::uint64_t generation = 0;
 };
 
 } // namespace Platform

@@ -37,8 +37,15 @@ public:
     bool started = false;
     bool completed = false;
     bool killNotified = false;
+    // The service keeps removed states for later cases of the same kind: a handle knows its case
+    // by the generation it was given, bumped at each reuse.
+    std::uint64_t generation = 0;
+    int kind = 0;
+    // Back to a new state (releasing every callback), keeping the kind, in a new generation.
+    void Recycle();
 
 protected:
+    virtual void ResetToNew() { *this = TweenCaseState{}; }
     // Start-up after the delay: lazy start values are read here.
     virtual void Begin() {}
     // Applies the eased share of change and calls the per-step callback.

@@ -27,6 +27,21 @@ Vector3 Interpolate(Vector3 a, Vector3 b, float t) { return VectorMath::LerpUncl
 Color Interpolate(Color a, Color b, float t) { return VectorMath::LerpUnclamped(a, b, t); }
 Quaternion Interpolate(Quaternion a, Quaternion b, float t) { return QuaternionMath::SlerpUnclamped(a, b, t); }
 
+template <class T> constexpr int KindOf()
+{
+    if constexpr (std::is_same_v<T, float>)
+        return 1;
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return 2;
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return 3;
+    else if constexpr (std::is_same_v<T, Color>)
+        return 4;
+    else
+        return 5;
+}
+constexpr int DelayedKind = 0;
+
 template <class T> class ValueCaseState final : public TweenCaseState {
 public:
     std::function<T()> getter;
@@ -34,6 +49,7 @@ public:
     T from{}, to{};
 
 protected:
+    void ResetToNew() override { *this = ValueCaseState{}; }
     void Begin() override
     {
         if (getter && !Guarded([&] { from = getter(); }))
@@ -53,6 +69,7 @@ public:
     std::function<void()> callback;
 
 protected:
+    void ResetToNew() override { *this = DelayedCallState{}; }
     void StepComplete() override { Invoke(callback); }
 };
 
@@ -130,6 +147,15 @@ void TweenCaseState::Kill(bool complete)
         Invoke(onComplete);
     }
     Retire();
+}
+
+void TweenCaseState::Recycle()
+{
+    const std::uint64_t next = generation + 1;
+    const int keptKind = kind;
+    ResetToNew();
+    generation = next;
+    kind = keptKind;
 }
 
 void TweenCaseState::Retire()
@@ -215,7 +241,16 @@ void TweenService::Flush()
                 c.NotifyKill();
         }
     }
-    std::erase_if(cases, [](const auto& c) { return !c->active; });
+    // A removed state goes back to its kind's spares, unless a handle's call is still running on
+    // it; its callbacks are released here, as its destruction did.
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TweenCaseState* c = cases[i].get();
+        if (!c || c->active || cases[i].use_count() != 1 || c->kind < 0 || c->kind >= KindCount)
+            continue;
+        c->Recycle(); // a released callback may add cases: `cases` is read by index
+        spare[c->kind].push_back(std::move(cases[i]));
+    }
+    std::erase_if(cases, [](const auto& c) { return !c || !c->active; });
 }
 
 void TweenService::KillAll(bool complete)
@@ -238,6 +273,19 @@ int TweenService::ActiveCount() const
     return n;
 }
 
+template <class S> std::shared_ptr<S> TweenService::Take(int kind)
+{
+    auto& pool = instance->spare[kind];
+    if (pool.empty()) {
+        auto made = std::make_shared<S>();
+        made->kind = kind;
+        return made;
+    }
+    auto taken = std::static_pointer_cast<S>(std::move(pool.back()));
+    pool.pop_back();
+    return taken;
+}
+
 TweenCase TweenService::Add(std::shared_ptr<TweenCaseState> state)
 {
     state->service = this;
@@ -251,7 +299,7 @@ TweenCase TweenService::DelayedCall(float delay, std::function<void()> callback,
 {
     if (!instance)
         return {};
-    auto state = std::make_shared<DelayedCallState>();
+    auto state = Take<DelayedCallState>(DelayedKind);
     state->callback = std::move(callback);
     state->duration = ValidDuration(delay);
     state->unscaled = unscaled;
@@ -262,7 +310,7 @@ TweenCase TweenService::NextFrame(std::function<void()> callback, bool unscaled)
 {
     if (!instance)
         return {};
-    auto state = std::make_shared<DelayedCallState>();
+    auto state = Take<DelayedCallState>(DelayedKind);
     state->callback = std::move(callback);
     state->unscaled = unscaled;
     TweenCase handle = instance->Add(state);
@@ -277,7 +325,7 @@ TweenCase TweenService::AddValue(std::function<T()> getter, std::function<void(T
 {
     if (!instance)
         return {};
-    auto state = std::make_shared<ValueCaseState<T>>();
+    auto state = Take<ValueCaseState<T>>(KindOf<T>());
     state->getter = std::move(getter);
     state->setter = std::move(setter);
     state->from = from;

@@ -77,8 +77,12 @@ private:
     static TweenCase AddValue(std::function<T()> getter, std::function<void(T)> setter, T from, T to, float duration);
     TweenCase Add(std::shared_ptr<TweenCaseState> state);
     void Flush();
+    // A new state of type S: a removed one of its kind when there is one.
+    template <class S> static std::shared_ptr<S> Take(int kind);
 
     std::vector<std::shared_ptr<TweenCaseState>> cases; // in creation order
+    static constexpr int KindCount = 6;
+    std::vector<std::shared_ptr<TweenCaseState>> spare[KindCount]; // removed states by kind
     std::uint64_t updateNumber = 0;                      // Updates begun so far
     bool updating = false;
     bool dirty = false; // some case went inactive since the last clean-up

@@ -21,7 +21,7 @@ void WalkGroups(const GameObject& object, bool stopAtOverridingCanvas, F&& visit
     for (const GameObject* go = &object; go; go = go->ParentObject()) {
         bool stopAbove = false;
         for (const auto& component : go->Components()) { // GetComponents would allocate per pointer move
-            auto* g = dynamic_cast<CanvasGroup*>(component.get());
+            auto* g = GameObject::ComponentAs<CanvasGroup>(component.get());
             if (!g || g->IsDestroyed() || !g->enabled())
                 continue;
             if (!visit(*g))

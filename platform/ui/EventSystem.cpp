@@ -29,10 +29,10 @@ template <class T> T* AsHandler(Component& c)
 {
     if (c.IsDestroyed())
         return nullptr;
-    T* h = dynamic_cast<T*>(&c);
+    T* h = GameObject::ComponentAs<T>(&c);
     if (!h)
         return nullptr;
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->isActiveAndEnabled())
+    if (auto* b = GameObject::ComponentAs<Behaviour>(&c); b && !b->isActiveAndEnabled())
         return nullptr;
     return h;
 }
@@ -105,7 +105,12 @@ struct EventSystem::Stepper : EngineSystem {
     int Priority() const override { return -100; }
 };
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem()
+{
+    pointers.resize(RememberedPointers);
+    for (Pointer& p : pointers)
+        p.data = std::make_shared<PointerEventData>();
+}
 EventSystem::~EventSystem()
 {
     if (stepper && stepperEngine && Engine::Current() == stepperEngine)
@@ -229,27 +234,70 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPosition) const
     return top;
 }
 
+EventSystem::Pointer* EventSystem::FindPointer(int id)
+{
+    for (Pointer& p : pointers)
+        if (p.used && p.id == id)
+            return &p;
+    return nullptr;
+}
+
+const EventSystem::Pointer* EventSystem::FindPointer(int id) const
+{
+    for (const Pointer& p : pointers)
+        if (p.used && p.id == id)
+            return &p;
+    return nullptr;
+}
+
+EventSystem::Pointer& EventSystem::PointerFor(int id)
+{
+    Pointer* p = FindPointer(id);
+    if (!p) {
+        // A free entry, else the least recently used one not down (free ones have lastUse 0).
+        for (Pointer& candidate : pointers)
+            if (!candidate.down && (!p || candidate.lastUse < p->lastUse))
+                p = &candidate;
+        if (!p) // every entry is a pointer held down
+            p = &pointers.emplace_back();
+        p->used = true;
+        p->id = id;
+        p->down = false;
+        p->positioned = false;
+        p->history = {};
+    }
+    p->lastUse = ++pointerUses;
+    return *p;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const
 {
-    const auto it = lastPositions.find(pointerId);
-    return it != lastPositions.end() && RaycastTop(it->second) != nullptr;
+    const Pointer* p = FindPointer(pointerId);
+    return p && p->positioned && RaycastTop(p->lastPosition) != nullptr;
 }
 
 const PointerEventData* EventSystem::pointerData(int pointerId) const
 {
-    const auto it = pointers.find(pointerId);
-    return it == pointers.end() ? nullptr : it->second.get();
+    const Pointer* p = FindPointer(pointerId);
+    return p && p->down ? p->data.get() : nullptr;
 }
 
 void EventSystem::Press(int id, Vector2 position)
 {
-    lastPositions[id] = position;
-    if (pointers.count(id)) {
+    Pointer& pointer = PointerFor(id);
+    pointer.positioned = true;
+    pointer.lastPosition = position;
+    if (pointer.down) {
         Debug::LogWarning(fmt::format("EventSystem: pointer {} was pressed while already down; the press is ignored.", id));
         return;
     }
-    auto data = std::make_shared<PointerEventData>();
-    pointers[id] = data;
+    // The last press's state is still held only by an event running now (a handler pressed).
+    if (pointer.data && pointer.data.use_count() == 1)
+        *pointer.data = PointerEventData{};
+    else
+        pointer.data = std::make_shared<PointerEventData>();
+    pointer.down = true;
+    const std::shared_ptr<PointerEventData> data = pointer.data;
     PointerEventData& d = *data;
     d.pointerId = id;
     d.position = d.pressPosition = position;
@@ -267,7 +315,8 @@ void EventSystem::Press(int id, Vector2 position)
     if (!pressed)
         pressed = clickHandler;
 
-    History& h = history[id];
+    // Found again: the deselect handlers above may have pressed other pointers.
+    History& h = PointerFor(id).history;
     const double now = Now();
     d.clickCount = pressed && h.lastPress.Get() == pressed && now - h.pressTime < kMultiClickTime ? h.clickCount + 1 : 1;
     d.clickTime = now;
@@ -284,11 +333,12 @@ void EventSystem::Press(int id, Vector2 position)
 
 void EventSystem::Move(int id, Vector2 position)
 {
-    lastPositions[id] = position;
-    const auto it = pointers.find(id);
-    if (it == pointers.end())
+    Pointer& pointer = PointerFor(id);
+    pointer.positioned = true;
+    pointer.lastPosition = position;
+    if (!pointer.down)
         return;
-    const auto data = it->second;
+    const auto data = pointer.data;
     data->delta = position - data->position;
     data->position = position;
     data->pointerCurrentRaycast = RaycastTop(position);
@@ -321,13 +371,15 @@ void EventSystem::ProcessDrag(const std::shared_ptr<PointerEventData>& data)
 
 void EventSystem::Release(int id, Vector2 position)
 {
-    auto it = pointers.find(id);
-    if (it == pointers.end()) {
-        lastPositions[id] = position;
+    Pointer* pointer = FindPointer(id);
+    if (!pointer || !pointer->down) {
+        Pointer& p = PointerFor(id);
+        p.positioned = true;
+        p.lastPosition = position;
         Debug::LogWarning(fmt::format("EventSystem: pointer {} was released without a press; ignored.", id));
         return;
     }
-    const auto data = it->second;
+    const auto data = pointer->data;
     if (position != data->position)
         Move(id, position);
     PointerEventData& d = *data;
@@ -345,8 +397,8 @@ void EventSystem::Release(int id, Vector2 position)
         Execute<IDropHandler>(HandlerOf<IDropHandler>(hit.Get()), "OnDrop", [&](IDropHandler& x) { x.OnDrop(d); });
         Execute<IEndDragHandler>(d.pointerDrag.Get(), "OnEndDrag", [&](IEndDragHandler& x) { x.OnEndDrag(d); });
     }
-    if (auto now = pointers.find(id); now != pointers.end() && now->second == data)
-        pointers.erase(now);
+    if (Pointer* now = FindPointer(id); now && now->down && now->data == data)
+        now->down = false;
 }
 
 void EventSystem::OnEnable()
@@ -370,7 +422,8 @@ void EventSystem::OnDisable()
         stepperEngine->RemoveSystem(stepper.get());
     stepperEngine = nullptr;
     // Pointers held down are dropped without further events; queued input is discarded.
-    pointers.clear();
+    for (Pointer& p : pointers)
+        p.down = false;
     queue.clear();
     SetSelectedGameObject(nullptr);
 }

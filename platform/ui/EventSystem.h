@@ -23,7 +23,6 @@
 //   the pointer and OnEndDrag to the drag owner when dragging an object that still exists.
 // Handlers that throw are logged as errors; routing carries on.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -75,8 +74,12 @@ public:
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
     // The object the pointer would press there; nullptr over nothing.
     GameObject* RaycastTop(Vector2 screenPosition) const;
-    bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
-    // Over a raycast target at its last dispatched position.
+    bool IsPointerDown(int pointerId) const
+    {
+        const Pointer* p = FindPointer(pointerId);
+        return p && p->down;
+    }
+    // Over a raycast target at its last dispatched position (known for the last pointers used).
     bool IsPointerOverGameObject(int pointerId) const;
     // The pointer's state while it is down; nullptr otherwise.
     const PointerEventData* pointerData(int pointerId) const;
@@ -109,9 +112,28 @@ private:
     bool selecting = false;
     bool processing = false;
     std::vector<Queued> queue;
-    std::map<int, std::shared_ptr<PointerEventData>> pointers; // shared: a handler may disable us mid-event
-    std::map<int, Vector2> lastPositions;
-    std::map<int, History> history;
+    // What is known of one pointer id. Drivers may use a new id per press, so the ids not down
+    // are remembered for the most recent RememberedPointers only, in a list made up front: a
+    // press or a move allocates nothing.
+    struct Pointer {
+        int id = 0;
+        bool used = false; // holds an id
+        bool down = false;
+        bool positioned = false; // lastPosition holds its last dispatched position
+        Vector2 lastPosition{0.0f};
+        History history;
+        // Its state while down; kept for the next press, which reuses it unless a running event
+        // still holds it. Shared: a handler may disable us mid-event.
+        std::shared_ptr<PointerEventData> data;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr std::size_t RememberedPointers = 16;
+    Pointer* FindPointer(int id);
+    const Pointer* FindPointer(int id) const;
+    // The id's entry, made (in place of the least recently used one not down) when missing.
+    Pointer& PointerFor(int id);
+    std::vector<Pointer> pointers;
+    std::uint64_t pointerUses = 0;
     std::unique_ptr<Stepper> stepper;
     Engine* stepperEngine = nullptr;
 };

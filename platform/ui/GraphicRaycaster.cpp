@@ -75,7 +75,7 @@ struct Walk {
         const int depth = index++;
         if (const Participant* p = Find(nearest)) {
             for (const auto& component : go.Components()) {
-                auto* g = dynamic_cast<Graphic*>(component.get());
+                auto* g = GameObject::ComponentAs<Graphic>(component.get());
                 if (!g || g->IsDestroyed() || !g->raycastTarget() || !g->IsDrawn())
                     continue;
                 const RectTransform* rt = g->rectTransformIfAny();

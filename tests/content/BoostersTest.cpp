@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,12 +58,7 @@ void Prepare(GameContent& content, const std::string& boosterId, const std::vect
 {
     for (const auto& booster : content.boosters->boosters)
         booster->dropWeight = booster->id == boosterId ? 1.0f : 0.0f;
-    static const std::set<std::string> courseObjects = {"Coin",  "Gem",   "Ring",      "BoostRamp",  "JumpRamp",   "AcceleratorPlatform",
-                                                        "Water", "Chasm", "Crate",     "Fence",      "SolidWall",  "FinishWall",
-                                                        "BoosterBox", "BoosterSpawner"};
-    auto& entry = content.courses.front();
-    auto course = std::make_shared<CourseFile>(*entry.second);
-    std::erase_if(course->placements, [](const CourseFile::Placement& p) { return courseObjects.count(p.prefabName) > 0; });
+    CourseFile& course = KestovaTest::StripFirstCourse(content);
     for (const Placed& o : objects) {
         CourseFile::Placement p;
         p.prefab = content.prefabs->Find(o.prefab);
@@ -73,9 +67,8 @@ void Prepare(GameContent& content, const std::string& boosterId, const std::vect
         p.point.z = o.z;
         if (o.boost > 0.0f)
             p.boost = o.boost;
-        course->placements.push_back(p);
+        course.placements.push_back(p);
     }
-    entry.second = course;
 }
 
 struct Recorded {

@@ -6,9 +6,11 @@
 #include "ContentBoot.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "content/CourseFile.h"
 #include "content/GameContent.h"
 #include "game/flow/GameController.h"
 #include "game/launch/AimDragInput.h"
@@ -25,6 +27,20 @@
 #include "support/TempDir.h"
 
 namespace KestovaTest {
+
+// Level_01's course without its own course objects, put in the content in its place, for a test
+// to add what it needs: the tests do not move with the level's dressing.
+inline Kestova::CourseFile& StripFirstCourse(Kestova::GameContent& content)
+{
+    static const std::set<std::string> courseObjects = {"Coin",  "Gem",   "Ring",  "BoostRamp", "JumpRamp",  "AcceleratorPlatform",
+                                                        "Water", "Chasm", "Crate", "Fence",     "SolidWall", "FinishWall",
+                                                        "BoosterBox", "BoosterSpawner"};
+    auto& entry = content.courses.front();
+    auto course = std::make_shared<Kestova::CourseFile>(*entry.second);
+    std::erase_if(course->placements, [](const Kestova::CourseFile::Placement& p) { return courseObjects.count(p.prefabName) > 0; });
+    entry.second = course;
+    return *course;
+}
 
 // The device the game boots on; an empty safe area is the whole screen.
 struct ScreenSetup {

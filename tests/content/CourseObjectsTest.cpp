@@ -71,12 +71,7 @@ struct Object {
 // them: the tests do not move with the level's dressing.
 void AddToFirstLevel(GameContent& content, const std::vector<Object>& objects)
 {
-    static const std::set<std::string> courseObjects = {"Coin",  "Gem",      "Ring",  "BoostRamp", "JumpRamp",  "AcceleratorPlatform",
-                                                        "Water", "Chasm",    "Crate", "Fence",     "SolidWall", "FinishWall",
-                                                        "BoosterBox", "BoosterSpawner"};
-    auto& entry = content.courses.front();
-    auto course = std::make_shared<CourseFile>(*entry.second);
-    std::erase_if(course->placements, [](const CourseFile::Placement& p) { return courseObjects.count(p.prefabName) > 0; });
+    CourseFile& course = KestovaTest::StripFirstCourse(content);
     for (const Object& o : objects) {
         CourseFile::Placement p;
         p.prefab = content.prefabs->Find(o.prefab);
@@ -91,9 +86,8 @@ void AddToFirstLevel(GameContent& content, const std::vector<Object>& objects)
         }
         if (o.settings)
             o.settings(p);
-        course->placements.push_back(p);
+        course.placements.push_back(p);
     }
-    entry.second = course;
 }
 
 // A second level on the same course, so that completing the first leads somewhere.

@@ -7,29 +7,7 @@ kestova=$1
 content=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-play() { # data-dir script events [extra options...]; status in $rc
-    local data=$1 script=$2 events=$3
-    shift 3
-    "$kestova" --headless --offline --content-dir "$content" --data-dir "$data" --script "$script" --events "$events" "$@" \
-        >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-check() { # description events-file python-condition over `events`
-    local got
-    got=$(python3 - "$2" "$3" <<'PY' 2>&1
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1])]
-def of(name, **match):
-    return [e for e in events if e["event"] == name and all(e.get(k) == v for k, v in match.items())]
-print(eval(sys.argv[2]))
-PY
-)
-    [ "$got" = "True" ] || { fail "$1: $3 -> $got"; cat "$2"; }
-}
+. "$(dirname "$0")/session_helpers.sh"
 
 panel="Dev Panel/Safe Area"
 printf '%s\n' "wait-page Start Screen" "press $panel/Toggle" "wait 0.5" >"$work/toggle.txt"

@@ -8,53 +8,9 @@ kestova=$1
 content=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-play() { # data-dir script events [extra options...]; output in $work/out, $work/err, status in $rc
-    local data=$1 script=$2 events=$3
-    shift 3
-    "$kestova" --headless --offline --content-dir "$content" --data-dir "$data" --script "$script" --events "$events" "$@" \
-        >"$work/out" 2>"$work/err"
-    rc=$?
-}
-
-# Prints the answer of a python expression over the event log's lines (`events`, a list of dicts).
-query() { # events-file expression
-    python3 - "$1" "$2" <<'EOF'
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1])]
-def of(name, **match):
-    return [e for e in events if e["event"] == name and all(e.get(k) == v for k, v in match.items())]
-print(eval(sys.argv[2]))
-EOF
-}
-
-check() { # description events-file python-condition
-    local got
-    got=$(query "$2" "$3" 2>&1)
-    [ "$got" = "True" ] || { fail "$1: $3 -> $got"; cat "$2"; }
-}
-
-saved_coins() { # data-dir: the coin balance stored in save.save
-    python3 - "$1/save.save" <<'EOF'
-import json, sys
-save = json.load(open(sys.argv[1]))
-print(next(json.loads(c["json"])["amount"] for c in save["containers"] if c["key"] == "currency:0"))
-EOF
-}
-
-set_saved_coins() { # data-dir amount
-    python3 - "$1/save.save" "$2" <<'EOF'
-import json, sys
-path, amount = sys.argv[1], int(sys.argv[2])
-save = json.load(open(path))
-for c in save["containers"]:
-    if c["key"] == "currency:0":
-        c["json"] = json.dumps({"amount": amount})
-json.dump(save, open(path, "w"))
-EOF
-}
+. "$(dirname "$0")/session_helpers.sh"
+saved_coins() { saved_currency "$1" currency:0; }
+set_saved_coins() { set_saved_currency "$1" currency:0 "$2"; }
 
 tap_to_start="press UI/Start Screen/Safe Area/Tap To Start"
 aim="drag 540 960 540 780 0.3" # 180 px down from the aim area

@@ -117,6 +117,40 @@ TEST_F(SaveManagerFixture, WithoutACloudLoadingEndsInsideInitAndWritesQueueNothi
     EXPECT_TRUE(facadeLog.Contains(LogLevel::Info, "[Save Manager]: Saved 'save'."));
 }
 
+TEST_F(SaveManagerFixture, HeldReportsComeWhenAskedForInQueueOrderOncePerWriteAndOnlyOnceOnDisk)
+{
+    auto slow = std::make_unique<SlowRecordingFs>();
+    manager = std::make_unique<SaveManager>(std::make_unique<DefaultSaveWrapper>(slow.get(), dir.Path()));
+    manager->Init("save");
+    manager->HoldReports(true);
+    std::vector<int> onDisk; // what save.save held at each report
+    const int owner = 0;
+    manager->OnFileWritten.Add([&](const std::string& name) {
+        EXPECT_EQ(name, "save");
+        onDisk.push_back(StoredValue(dir));
+    }, &owner);
+    auto* v = manager->GetSaveObject<SimpleIntSave>("v");
+    std::vector<std::uint64_t> tickets;
+    // Queued faster than the slow disk writes them: the worker passes over most snapshots.
+    for (int i = 1; i <= 10; ++i) {
+        v->SetValue(i);
+        manager->MarkAllAsDirty();
+        manager->Save(false, true);
+        tickets.push_back(manager->LastQueuedWrite());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    manager->ReportFinishedWrites();
+    EXPECT_TRUE(onDisk.empty()) << "a held report came at the controller's update";
+    manager->ReportWritesUpTo(tickets[3]);
+    ASSERT_EQ(onDisk.size(), 4u);
+    manager->WaitForWrites();
+    ASSERT_EQ(onDisk.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GE(onDisk[i], i + 1) << "write " << i + 1 << " was reported before it, or a newer one, was on disk";
+    EXPECT_EQ(StoredValue(dir), 10);
+    manager->OnFileWritten.RemoveAll(&owner);
+}
+
 TEST_F(SaveManagerFixture, RequestsBeforeInitAreRefused)
 {
     EXPECT_EQ(manager->GetSaveObject<SimpleIntSave>("v"), nullptr);

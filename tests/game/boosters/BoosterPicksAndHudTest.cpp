@@ -27,6 +27,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Image.h"
 #include "support/TweenStepper.h"
@@ -197,8 +198,13 @@ TEST_F(BoosterWorld, ACubeCyclesItsIconsAndFrameColoursOutOfStepWithOtherCubes)
     BoosterCubeBehavior* one = makeCube({red});
     const float phase = two->GlassBlock().GetFloat(BoosterCubeBehavior::ShinePhase);
     EXPECT_NE(phase, one->GlassBlock().GetFloat(BoosterCubeBehavior::ShinePhase));
+    // Drawn as in a window (headless, nothing looks and the cubes keep still).
+    Platform::RenderSystem& render = Platform::RenderSystem::For(*engine);
+    Tick(2);
+    EXPECT_EQ(two->model->localRotation(), Platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) << "still while nothing looks";
     bool faded = false, alone = false;
     for (int frame = 0; frame < 150; ++frame) {
+        (void)render.Drawn();
         Tick();
         const float t = Platform::Time::time() + phase;
         const int index = static_cast<int>(std::floor(t)) % 2;

@@ -18,6 +18,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/SoundService.h"
 
 namespace LaunchTest {
@@ -84,10 +85,14 @@ struct World : ::testing::Test {
         return upgrade;
     }
 
+    // Frames as a window draws them: something asks what is drawn each frame, so the band is
+    // stepped (headless, nothing looks and it is left alone).
     void Frames(int count, float dt = 1.0f / 60.0f)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            (void)Platform::RenderSystem::For(engine).Drawn();
             engine.Tick(dt);
+        }
     }
 
     Platform::Engine engine;

@@ -180,6 +180,24 @@ TEST_F(RopeTest, AfterReleaseTheBandSnapsBackPastTheLineAndSettlesOnIt)
     EXPECT_FALSE(sling->IsRopeResting());
 }
 
+TEST_F(RopeTest, WhileNothingLooksTheBandIsLeftAloneAndIsLaidOnItsGoalsWhenSomethingDoes)
+{
+    sling->Load(MakeRopePoint());
+    sling->SetAim(1.0f, 1.0f, 0.0f);
+    Frames(10);
+    sling->Release();
+    Frames(3);
+    engine.Tick(1.0f / 60.0f); // what was drawn last frame still counts in this one
+    const std::vector<Vector3> swinging(sling->RopePoints().begin(), sling->RopePoints().end());
+    for (int i = 0; i < 30; ++i)
+        engine.Tick(1.0f / 60.0f); // headless: nothing asks what is drawn
+    EXPECT_TRUE(std::equal(swinging.begin(), swinging.end(), sling->RopePoints().begin()));
+    EXPECT_FALSE(sling->IsRopeSimulated());
+    Frames(1);
+    EXPECT_TRUE(sling->IsRopeSimulated());
+    EXPECT_LT(GoalError(), 1e-6f);
+}
+
 TEST_F(RopeTest, LongFramesAreSimulatedAsTheLongestStepAndNonPositiveOnesNotAtAll)
 {
     SlingshotLauncher* other = MakeSlingshot();

@@ -4,7 +4,9 @@
 #include "economy/upgrades/VehicleEfficiencyUpgrade.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenService.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace PlayerTest;
@@ -280,6 +282,52 @@ TEST_F(PlayerVisualRigTest, LosingTheModelInUseIsReportedSoRopePointReadersLetGo
     EXPECT_EQ(player->ActiveVisual(), nullptr);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(player->RopePoint(), rig->ropePoint);
+}
+
+// The flash is stepped without tweens, but frame for frame as the two colour tweens it stands for:
+// started between frames, from inside a tween callback, and again before it ended.
+TEST_F(PlayerVisualRigTest, TheFlashColoursThePaintFrameForFrameAsItsTwoTweensWould)
+{
+    SpawnPlayer();
+    auto* paint = Platform::GameObject::Create("Paint")->AddComponent<Platform::MeshRenderer>();
+    paint->sharedMaterial = std::make_shared<Platform::Material>("Paint");
+    paint->sharedMaterial->SetColor("_Color", {0.2f, 0.4f, 0.6f, 1.0f});
+    rig->effectFlashRenderer = paint;
+    rig->effectFlashColor = {1.0f, 0.9f, 0.3f, 1.0f};
+
+    Platform::Material oracle("Oracle");
+    const Platform::Color base{0.2f, 0.4f, 0.6f, 1.0f};
+    Platform::TweenCase leg;
+    auto oracleFlash = [&] {
+        leg.Kill();
+        oracle.SetColor("_Color", base);
+        auto set = [&](Platform::Color c) { oracle.SetColor("_Color", c); };
+        leg = Platform::TweenService::DoColor(base, rig->effectFlashColor, 0.1f, set);
+        leg.OnComplete([&, set] { leg = Platform::TweenService::DoColor(rig->effectFlashColor, base, 0.2f, set); });
+    };
+    auto expectSame = [&](int frames, const char* when) {
+        const double dts[] = {1.0 / 60.0, 0.033, 0.02, 0.05, 0.0};
+        for (int i = 0; i < frames; ++i) {
+            engine->Tick(dts[i % 5]);
+            const Platform::Color shown = rig->effectFlashRenderer->sharedMaterial->GetColor("_Color");
+            ASSERT_EQ(shown, oracle.GetColor("_Color")) << when << ", frame " << i;
+        }
+    };
+
+    rig->Flash();
+    oracleFlash();
+    expectSame(4, "between frames");
+    rig->Flash();
+    oracleFlash();
+    expectSame(30, "again before the end");
+    EXPECT_NEAR(oracle.GetColor("_Color").r, base.r, 1e-6f) << "back to the paint's own colour";
+    EXPECT_EQ(tweens->ActiveCount(), 0);
+
+    Platform::TweenService::NextFrame([&] {
+        rig->Flash();
+        oracleFlash();
+    });
+    expectSame(30, "from a tween callback");
 }
 
 } // namespace

@@ -15,9 +15,12 @@
 #include "game/world/CourseEvents.h"
 #include "game/world/FinishWall.h"
 #include "game/world/ICoursePlayer.h"
+#include "game/world/PickupMotionController.h"
+#include "game/world/Ring.h"
 #include "game/world/SolidBreakableBehavior.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,6 +28,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenService.h"
 #include "support/TweenStepper.h"
 #include "support/VectorExpect.h"
@@ -131,6 +135,103 @@ TEST_F(CourseWorld, TwoCollidersOfThePlayerEnteringACoinInOneStepTakeItOnce)
     RunStateController::ResetRun();
     EXPECT_FALSE(coin->IsCollected());
     EXPECT_TRUE(trigger->enabled());
+}
+
+TEST_F(CourseWorld, ACoinBobsOnlyWhileSomethingLooksButItsCollectRunsEitherWay)
+{
+    CoinPickup* coin = nullptr;
+    Platform::Instantiate(Platform::Prefab{"Coin", [&](GameObject& root) {
+        auto* trigger = root.AddComponent<Platform::SphereCollider>();
+        trigger->SetRadius(0.9f);
+        trigger->SetIsTrigger(true);
+        GameObject* visual = GameObject::Create("Visual", &root);
+        visual->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+        coin = root.AddComponent<CoinPickup>();
+        coin->visual = visual;
+        coin->model = &GameObject::Create("Model", visual)->transform();
+    }});
+    Platform::Transform& visual = coin->visual->transform();
+    Platform::RenderSystem& render = Platform::RenderSystem::For(*engine);
+    auto watchedSteps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            (void)render.Drawn();
+            Steps(1);
+        }
+    };
+
+    watchedSteps(3);
+    EXPECT_EQ(visual.position().y, 1.0f) << "still while its chunk sleeps";
+    coin->OnChunkActivated();
+    watchedSteps(3);
+    EXPECT_EQ(visual.position().y, 1.0f + PickupMotionController::BobOffset());
+    EXPECT_EQ(coin->model->rotation(), PickupMotionController::Rotation());
+    EXPECT_NE(PickupMotionController::BobOffset(), 0.0f);
+
+    Steps(2); // nothing looks any more: the pose is left as it was
+    const float frozen = visual.position().y;
+    Steps(3);
+    EXPECT_EQ(visual.position().y, frozen);
+
+    MakeBody({0.0f, 1.0f, -3.0f}, {0.0f, 0.0f, 20.0f});
+    Steps(12);
+    ASSERT_TRUE(coin->IsCollected());
+    EXPECT_TRUE(coin->IsCollecting());
+    Steps(20); // past the squash and the rise
+    EXPECT_FALSE(coin->IsCollecting());
+    EXPECT_FALSE(coin->visual->activeSelf());
+    EXPECT_EQ(engine->PhaseListSize(1), 0u) << "no coin has a frame update of its own";
+}
+
+// The vanish is stepped without a tween, but frame for frame as the linear one it stands for.
+TEST_F(CourseWorld, ATakenRingVanishesFrameForFrameAsItsTweenWouldAndThenHidesItsVisual)
+{
+    Ring* ring = nullptr;
+    Platform::MeshRenderer* bar = nullptr;
+    Platform::Instantiate(Platform::Prefab{"Ring", [&](GameObject& root) {
+        auto* trigger = root.AddComponent<Platform::SphereCollider>();
+        trigger->SetRadius(1.0f);
+        trigger->SetIsTrigger(true);
+        GameObject* visual = GameObject::Create("Visual", &root);
+        GameObject* model = GameObject::Create("Model", visual);
+        bar = model->AddComponent<Platform::MeshRenderer>();
+        Platform::MaterialPropertyBlock tint;
+        tint.SetFloat("_Tint", 0.5f);
+        bar->SetPropertyBlock(tint);
+        ring = root.AddComponent<Ring>();
+        ring->visual = visual;
+        ring->model = &model->transform();
+        ring->renderers.push_back(bar);
+        ring->vanishDuration = 0.25f;
+    }});
+    Platform::MaterialPropertyBlock shown;
+    bar->GetPropertyBlock(shown);
+    EXPECT_EQ(shown.GetFloat("_Tint"), 0.5f) << "the renderer keeps its block through the load";
+
+    float expected = -1.0f;
+    Platform::TweenCase oracle;
+    auto token = CourseEvents::OnEvent().Add([&](const CourseEvent& e) {
+        if (e.kind == CourseEventKind::RingBoost)
+            oracle = Platform::TweenService::DoFloat(0.0f, 1.0f, ring->vanishDuration, [&](float v) { expected = v; })
+                         .SetEase(Platform::Ease::Linear);
+    });
+    MakeBody({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 20.0f});
+    int frames = 0;
+    for (; frames < 60 && (expected < 0.0f || oracle.IsActive() || ring->IsVanishing()); ++frames) {
+        Steps(1);
+        if (expected < 0.0f)
+            continue;
+        bar->GetPropertyBlock(shown);
+        ASSERT_EQ(shown.GetFloat(Ring::VanishProperty), expected) << "frame " << frames;
+        ASSERT_EQ(ring->IsVanishing(), oracle.IsActive()) << "frame " << frames;
+    }
+    CourseEvents::OnEvent().Remove(token);
+    EXPECT_EQ(expected, 1.0f);
+    EXPECT_FALSE(ring->visual->activeSelf());
+
+    RunStateController::ResetRun();
+    EXPECT_TRUE(ring->visual->activeSelf());
+    bar->GetPropertyBlock(shown);
+    EXPECT_EQ(shown.GetFloat(Ring::VanishProperty), 0.0f);
 }
 
 TEST_F(CourseWorld, ABoostRampPushesOncePerStepWhateverTheColliders)

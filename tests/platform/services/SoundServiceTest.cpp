@@ -95,8 +95,20 @@ TEST(SoundServiceTest, LoopingHandleControlsItsOwnLoopUntilStopped)
     EXPECT_TRUE(other.IsPlaying());
     EXPECT_EQ(sound.PlayingLoops(), (std::vector<SoundRecord>{{"rubber_stretch", 0.2f, 1.0f, true}}));
 
+    // The next start takes over the stopped loop's state: the old handles must not reach it.
+    SoundHandle boost = SoundService::PlayLoop("boost_loop", 0.5f);
+    stretch.SetVolume(1.0f);
+    copy.Stop();
+    EXPECT_FALSE(copy.IsPlaying());
+    EXPECT_TRUE(boost.IsPlaying());
+    EXPECT_EQ(boost.Volume(), 0.5f);
+    EXPECT_EQ(boost.Clip(), "boost_loop");
+    boost.Stop();
+
     // The starts stay in the record, as they were asked for.
-    EXPECT_EQ(sound.Played(), (std::vector<SoundRecord>{{"rubber_stretch", 1.0f, 1.0f, true}, {"rubber_stretch", 0.2f, 1.0f, true}}));
+    EXPECT_EQ(sound.Played(), (std::vector<SoundRecord>{{"rubber_stretch", 1.0f, 1.0f, true},
+                                                        {"rubber_stretch", 0.2f, 1.0f, true},
+                                                        {"boost_loop", 0.5f, 1.0f, true}}));
 }
 
 TEST(SoundServiceTest, HandlesAndSourcesOutlivingTheServiceAreInert)

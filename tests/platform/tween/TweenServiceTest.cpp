@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +153,27 @@ TEST_F(TweenServiceTest, CasesCreatedDuringUpdateStartOnTheNextOne)
     EXPECT_TRUE(seen.empty());
     Frame(0.25f);
     EXPECT_THAT(seen, ElementsAre(0.25f));
+}
+
+// Removed cases' states are reused: an old handle must not reach the new case, and the old
+// case's callbacks (and what they hold) are released when it is removed.
+TEST_F(TweenServiceTest, AHandleOfARemovedCaseStaysInertWhenItsStateIsReused)
+{
+    auto held = std::make_shared<int>(0);
+    TweenCase old = TweenService::DoFloat(0.0f, 1.0f, 0.1f, [held](float) {}).OnKill(Record("old kill"));
+    Frame(0.1f);
+    EXPECT_EQ(held.use_count(), 1);
+    float value = 0.0f;
+    TweenCase next = TweenService::DoFloat(0.0f, 10.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+    old.Pause();
+    old.SetDelay(5.0f);
+    old.Kill();
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(next.IsActive());
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    EXPECT_FLOAT_EQ(next.Progress(), 0.5f);
+    EXPECT_THAT(events, ElementsAre("old kill"));
 }
 
 TEST_F(TweenServiceTest, KillStopsAtTheCurrentValue)

@@ -212,6 +212,38 @@ TEST_F(EventSystemTest, RepeatedClicksWithinTheWindowCount)
                                "Rec:Click"}));
 }
 
+// Drivers take a new pointer id per press: old ids are forgotten, but never a pointer held down,
+// and a reused state starts clean.
+TEST_F(EventSystemTest, ManyPointerIdsKeepTheHeldPointerAndStartEachPressClean)
+{
+    Box("Rec", ui.root, {0, 0, 100, 100})->gameObject().AddComponent<Recorder>();
+    events_->InjectPointerDown(0, {10, 10});
+    Run();
+    for (int id = 1; id <= 40; ++id) {
+        events_->InjectPointerDown(id, {50, 50});
+        events_->InjectPointerMove(id, {80, 50}); // a drag of pointer `id`
+        events_->InjectPointerUp(id, {80, 50});
+        Run();
+        ui.engine.Tick(0.5); // out of the repeat window
+    }
+    ASSERT_TRUE(events_->IsPointerDown(0));
+    EXPECT_EQ(events_->pointerData(0)->pressPosition, Vector2(10, 10));
+    EXPECT_FALSE(events_->IsPointerDown(40));
+    EXPECT_EQ(events_->pointerData(40), nullptr);
+    EXPECT_TRUE(events_->IsPointerOverGameObject(40));
+    Take();
+
+    events_->InjectTap(41, {50, 50});
+    events_->InjectTap(41, {50, 50});
+    Run();
+    EXPECT_EQ(Take(), (Strings{"Rec:Down", "Rec:Init", "Rec:Up", "Rec:Click", "Rec:Down", "Rec:Init", "Rec:Up", "Rec:Click2"}));
+    events_->InjectPointerDown(42, {50, 50});
+    Run();
+    ASSERT_NE(events_->pointerData(42), nullptr);
+    EXPECT_FALSE(events_->pointerData(42)->dragging);
+    EXPECT_EQ(events_->pointerData(42)->clickCount, 1);
+}
+
 TEST_F(EventSystemTest, DragStartsAtTheThresholdAndGoesToTheDragOwner)
 {
     RectTransform* list = Box("List", ui.root, {0, 0, 400, 400});
