@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 namespace Platform {
@@ -11,12 +12,14 @@ namespace {
 // Safety on top of the contact reach, far above the rounding of the test and of GJK's distance.
 constexpr btScalar Safety = 0.01f;
 
-// Hands Bullet's callback only the triangles a sphere can reach: the sphere's centre lies beyond
-// the triangle's plane, or beyond the plane and an edge's line together, by more than its reach.
+// Hands Bullet's callback only the triangles a sphere or capsule can reach: its segment (a
+// sphere's is a point) lies beyond the triangle's plane, or beyond the plane and an edge's line
+// together, by more than its reach. Along the segment the distance from the plane is at least
+// the least at its ends (zero when it crosses) and the same holds for an edge's line.
 struct ReachFilter final : btTriangleCallback {
     btConvexTriangleCallback& inner;
-    btVector3 center;
-    btScalar reach = 0; // the sphere's radius plus the contact reach
+    btVector3 ends[2];
+    btScalar reach = 0; // the ball's radius plus the contact reach
 
     explicit ReachFilter(btConvexTriangleCallback& c) : inner(c) {}
 
@@ -25,22 +28,24 @@ struct ReachFilter final : btTriangleCallback {
         const btVector3 e[3] = {t[1] - t[0], t[2] - t[1], t[0] - t[2]};
         const btVector3 n = e[0].cross(t[2] - t[0]);
         const btScalar nn = n.length2();
+        if (nn <= SIMD_EPSILON)
+            return false;
         const btScalar limit = reach * reach * nn;
-        const btScalar plane = n.dot(center - t[0]);
-        btScalar far = plane * plane; // squared distance from the triangle, times |n|^2
+        const btScalar d0 = n.dot(ends[0] - t[0]), d1 = n.dot(ends[1] - t[0]);
+        const btScalar plane = (d0 > 0) == (d1 > 0) ? btMin(btFabs(d0), btFabs(d1)) : btScalar(0);
+        btScalar far = plane * plane; // squared distance, times |n|^2
         if (far > limit)
             return true;
-        // Beyond an edge's line the distance grows by the distance from that line in the plane;
-        // the edges' outward normals (e x n) have length |e||n|.
+        // The edges' outward normals (e x n) have length |e||n|.
         btScalar side = 0;
         for (int i = 0; i < 3; ++i) {
-            const btScalar s = e[i].cross(n).dot(center - t[i]);
+            const btVector3 u = e[i].cross(n);
+            const btScalar s = btMin(u.dot(ends[0] - t[i]), u.dot(ends[1] - t[i]));
             const btScalar ee = e[i].length2();
             if (s > 0 && ee > 0)
                 side = btMax(side, s * s / ee);
         }
-        far += side;
-        return nn > SIMD_EPSILON && far > limit;
+        return far + side > limit;
     }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
@@ -79,7 +84,7 @@ void TerrainContactAlgorithm::processCollision(const btCollisionObjectWrapper* b
     const btCollisionObjectWrapper* terrainWrap = isSwapped ? body0Wrap : body1Wrap;
     const auto* terrain = static_cast<const btConcaveShape*>(terrainWrap->getCollisionShape());
     const btCollisionShape* convex = convexWrap->getCollisionShape();
-    if (!terrain->isConcave() || convex->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    if (!terrain->isConcave() || (convex->getShapeType() != SPHERE_SHAPE_PROXYTYPE && convex->getShapeType() != CAPSULE_SHAPE_PROXYTYPE))
         return;
 
     const btScalar triangleMargin = terrain->getMargin();
@@ -89,9 +94,19 @@ void TerrainContactAlgorithm::processCollision(const btCollisionObjectWrapper* b
 
     ReachFilter filter(triangles);
     const btTransform inTerrain = terrainWrap->getWorldTransform().inverse() * convexWrap->getWorldTransform();
-    filter.center = inTerrain.getOrigin();
-    filter.reach = static_cast<const btSphereShape*>(convex)->getRadius() + triangleMargin + resultOut->m_closestPointDistanceThreshold +
-                   triangles.m_manifoldPtr->getContactBreakingThreshold() + Safety;
+    btScalar radius = 0;
+    if (convex->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(convex);
+        btVector3 tip(0, 0, 0);
+        tip[capsule->getUpAxis()] = capsule->getHalfHeight();
+        filter.ends[0] = inTerrain(tip);
+        filter.ends[1] = inTerrain(-tip);
+        radius = btMax(capsule->getRadius(), capsule->getMargin());
+    } else {
+        filter.ends[0] = filter.ends[1] = inTerrain.getOrigin();
+        radius = static_cast<const btSphereShape*>(convex)->getRadius();
+    }
+    filter.reach = radius + triangleMargin + resultOut->m_closestPointDistanceThreshold + triangles.m_manifoldPtr->getContactBreakingThreshold() + Safety;
     terrain->processAllTriangles(&filter, triangles.getAabbMin(), triangles.getAabbMax());
 
     resultOut->refreshContactPoints();
@@ -114,8 +129,10 @@ void TerrainContactAlgorithm::Register(btCollisionDispatcher& dispatcher)
 {
     static CreateFunc<false> direct;
     static CreateFunc<true> swapped;
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &direct);
-    dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &swapped);
+    for (const int type : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(type, TERRAIN_SHAPE_PROXYTYPE, &direct);
+        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, type, &swapped);
+    }
 }
 
 } // namespace Platform

@@ -1,10 +1,10 @@
 #pragma once
-// Internal to platform/physics: the contacts of a sphere with our height field.
-// Bullet's convex-concave algorithm sets up a triangle shape and a sphere-triangle algorithm for
-// every triangle in the sphere's box; a car's ground sphere rides on the terrain, and most of the
-// triangles in its box are too far to touch. This algorithm is Bullet's, step for step, with one
-// addition: a triangle whose distance from the sphere's centre is beyond its contact reach is
-// passed over, since Bullet's sphere-triangle test would add no point for it.
+// Internal to platform/physics: the contacts of a sphere or a capsule with our height field.
+// Bullet's convex-concave algorithm sets up a triangle shape and a per-triangle algorithm (GJK for
+// a capsule) for every triangle in the convex's box; a car's ground sphere and skid capsule ride
+// on the terrain, and most triangles in their boxes are too far to touch. This algorithm is
+// Bullet's, step for step, with one addition: a triangle beyond the shape's contact reach is
+// passed over, since the per-triangle test would add no point for it.
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
@@ -21,7 +21,8 @@ public:
                                    btManifoldResult* resultOut) override;
     void getAllContactManifolds(btManifoldArray& manifoldArray) override;
 
-    // Makes the dispatcher use this algorithm for spheres against a height field, both ways round.
+    // Makes the dispatcher use this algorithm for spheres and capsules against a height field, both
+    // ways round.
     static void Register(btCollisionDispatcher& dispatcher);
 
 private:
