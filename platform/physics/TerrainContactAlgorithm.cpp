@@ -1,5 +1,7 @@
 #include "platform/physics/TerrainContactAlgorithmImpl.h"
 
+#include "platform/physics/HeightfieldShapeImpl.h"
+
 #include <new>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -12,10 +14,9 @@ namespace {
 // Safety on top of the contact reach, far above the rounding of the test and of GJK's distance.
 constexpr btScalar Safety = 0.01f;
 
-// Hands Bullet's callback only the triangles a sphere or capsule can reach: its segment (a
-// sphere's is a point) lies beyond the triangle's plane, or beyond the plane and an edge's line
-// together, by more than its reach. Along the segment the distance from the plane is at least
-// the least at its ends (zero when it crosses) and the same holds for an edge's line.
+// Hands Bullet's callback only the triangles a sphere or capsule can reach: the segment at its
+// core (a sphere's is a point) is farther from the triangle than the ball's radius plus the
+// contact reach.
 struct ReachFilter final : btTriangleCallback {
     btConvexTriangleCallback& inner;
     btVector3 ends[2];
@@ -23,35 +24,10 @@ struct ReachFilter final : btTriangleCallback {
 
     explicit ReachFilter(btConvexTriangleCallback& c) : inner(c) {}
 
-    bool OutOfReach(const btVector3* t) const
-    {
-        const btVector3 e[3] = {t[1] - t[0], t[2] - t[1], t[0] - t[2]};
-        const btVector3 n = e[0].cross(t[2] - t[0]);
-        const btScalar nn = n.length2();
-        if (nn <= SIMD_EPSILON)
-            return false;
-        const btScalar limit = reach * reach * nn;
-        const btScalar d0 = n.dot(ends[0] - t[0]), d1 = n.dot(ends[1] - t[0]);
-        const btScalar plane = (d0 > 0) == (d1 > 0) ? btMin(btFabs(d0), btFabs(d1)) : btScalar(0);
-        btScalar far = plane * plane; // squared distance, times |n|^2
-        if (far > limit)
-            return true;
-        // The edges' outward normals (e x n) have length |e||n|.
-        btScalar side = 0;
-        for (int i = 0; i < 3; ++i) {
-            const btVector3 u = e[i].cross(n);
-            const btScalar s = btMin(u.dot(ends[0] - t[i]), u.dot(ends[1] - t[i]));
-            const btScalar ee = e[i].length2();
-            if (s > 0 && ee > 0)
-                side = btMax(side, s * s / ee);
-        }
-        return far + side > limit;
-    }
-
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
         // Bullet's own box test first: it passes over these anyway, and it is the cheaper test.
-        if (TestTriangleAgainstAabb2(triangle, inner.getAabbMin(), inner.getAabbMax()) && !OutOfReach(triangle))
+        if (TestTriangleAgainstAabb2(triangle, inner.getAabbMin(), inner.getAabbMax()) && !SegmentOutOfReach(ends, reach, triangle))
             inner.processTriangle(triangle, partId, triangleIndex);
     }
 };

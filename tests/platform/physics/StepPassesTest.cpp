@@ -447,3 +447,44 @@ TEST(StepPassesTest, TerrainContactsSkipOnlyTrianglesBulletsAlgorithmFindsNothin
     }
     EXPECT_GT(touching, 2000u); // the poses do reach the ground
 }
+
+TEST(StepPassesTest, SphereSweepsOverTheHeightFieldHitWhatBulletsHeightFieldHits)
+{
+    constexpr int W = TerrainScene::W, L = TerrainScene::L;
+    TerrainScene scene(true);
+    btHeightfieldTerrainShape bulletTerrain(W, L, scene.heights.data(), 1.0f, -20.0f, 20.0f, 1, PHY_FLOAT, false);
+    bulletTerrain.setLocalScaling(btVector3(0.23f, 1.0f, 2.8f));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+    btCollisionObject terrainObject;
+    terrainObject.setCollisionShape(&bulletTerrain);
+    bullet.addCollisionObject(&terrainObject);
+    scene.world.removeCollisionObject(&scene.carObject);
+    scene.world.removeCollisionObject(&scene.crateObject);
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), z(-50.0f, 50.0f), lift(-0.2f, 1.5f), step(-2.0f, 2.0f), radius(0.1f, 0.6f);
+    int hits = 0;
+    for (int sweep = 0; sweep < 2000; ++sweep) {
+        const float px = x(rng), pz = z(rng);
+        const btVector3 from(px, TerrainScene::Height(px, pz) + lift(rng), pz);
+        const btVector3 to = from + btVector3(step(rng), step(rng) * 0.5f, step(rng) * 4.0f);
+        btSphereShape sphere(radius(rng));
+        const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::ClosestConvexResultCallback expected(from, to), got(from, to);
+        bullet.convexSweepTest(&sphere, a, b, expected);
+        scene.world.convexSweepTest(&sphere, a, b, got);
+        ASSERT_EQ(expected.hasHit(), got.hasHit()) << "sweep " << sweep;
+        if (!expected.hasHit())
+            continue;
+        ++hits;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_closestHitFraction), std::bit_cast<std::uint32_t>(got.m_closestHitFraction)) << "sweep " << sweep;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_hitNormalWorld[i]), std::bit_cast<std::uint32_t>(got.m_hitNormalWorld[i]));
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_hitPointWorld[i]), std::bit_cast<std::uint32_t>(got.m_hitPointWorld[i]));
+        }
+    }
+    EXPECT_GT(hits, 300);
+}
