@@ -1,5 +1,7 @@
 #include "platform/physics/HeightfieldShapeImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace Platform {
 
 btScalar HeightfieldShape::getRawHeightFieldValue(int x, int y) const
@@ -27,12 +29,48 @@ btHeightfieldTerrainShape::Range MinMax(btScalar a, btScalar b, btScalar c)
     return {a, c};
 }
 
+// Hands a sphere's sweep only the triangles its path can come near: Bullet's cast reports a hit
+// only where the sphere touches a triangle.
+struct SweepFilter final : btTriangleCallback {
+    btTriangleConvexcastCallback& inner;
+    btVector3 ends[2];
+    btScalar reach;
+
+    explicit SweepFilter(btTriangleConvexcastCallback& cast) : inner(cast)
+    {
+        // Safety on top of the cast's own hit distance (a millimetre), far above the rounding.
+        constexpr btScalar Safety = 0.01f;
+        const btTransform toLocal = cast.m_triangleToWorld.inverse();
+        ends[0] = toLocal(cast.m_convexShapeFrom.getOrigin());
+        ends[1] = toLocal(cast.m_convexShapeTo.getOrigin());
+        reach = static_cast<const btSphereShape*>(cast.m_convexShape)->getRadius() + cast.m_triangleCollisionMargin +
+                btFabs(cast.m_allowedPenetration) + Safety;
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        if (!SegmentOutOfReach(ends, reach, triangle))
+            inner.processTriangle(triangle, partId, triangleIndex);
+    }
+};
+
 } // namespace
+
+void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const
+{
+    auto* cast = dynamic_cast<btTriangleConvexcastCallback*>(callback);
+    if (cast && cast->m_convexShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        SweepFilter filter(*cast);
+        Walk(&filter, aabbMin, aabbMax);
+        return;
+    }
+    Walk(callback, aabbMin, aabbMax);
+}
 
 // Bullet's walk, step for step: the box in grid cells (one cell wider each way), then each cell's
 // two triangles, skipped when their heights miss the box's; the second triangle of a cell reuses
 // two vertices of the first and is tested on the heights of all four corners.
-void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const
+void HeightfieldShape::Walk(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const
 {
     if (m_heightDataType != PHY_FLOAT || m_upAxis != 1) {
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);

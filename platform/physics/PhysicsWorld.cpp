@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/Finite.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TerrainContactAlgorithmImpl.h"
 
 namespace Platform {
 
@@ -157,6 +158,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine* e) : owner(o), engin
     filter = std::make_unique<PairFilter>(this);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher.setNearCallback(&NearCallback);
+    TerrainContactAlgorithm::Register(dispatcher);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false); // static colliders that did not move cost nothing
     btContactSolverInfo& info = world.getSolverInfo();

@@ -1,6 +1,6 @@
 // The shortcuts the physics step takes give Bullet's results to the bit: the per-step passes that
 // skip the resting statics, wheel casts that share one broadphase query per vehicle, and the
-// height field's own triangle walk.
+// height field's own triangle walk; and terrain contacts that pass over triangles out of reach.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,6 +24,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainContactAlgorithmImpl.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -341,4 +342,149 @@ TEST(StepPassesTest, TheHeightFieldWalkHandsOverBulletsTrianglesInBulletsOrder)
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(va[c]), std::bit_cast<std::uint32_t>(vb[c]));
         }
     }
+}
+
+namespace {
+
+// One collision world over a height field cut like level 1's (narrow, long cells), holding a car
+// body (box, capsule and sphere in a compound) and a lone box.
+struct TerrainScene {
+    static constexpr int W = 65, L = 41;
+    std::vector<float> heights;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::unique_ptr<HeightfieldShape> terrain;
+    btBoxShape chassis{btVector3(0.9f, 0.35f, 2.1f)};
+    btCapsuleShape skid{0.3f, 1.2f};
+    btSphereShape ground{0.35f};
+    btBoxShape crate{btVector3(0.5f, 0.5f, 0.5f)};
+    btCompoundShape car{true};
+    btCollisionObject terrainObject, carObject, crateObject;
+
+    static float Height(float x, float z) { return 3.0f * std::sin(0.11f * x + 0.05f * z) + 6.0f * std::sin(0.013f * z); }
+
+    explicit TerrainScene(bool ours)
+    {
+        if (ours)
+            TerrainContactAlgorithm::Register(dispatcher);
+        for (int j = 0; j < L; ++j)
+            for (int i = 0; i < W; ++i)
+                heights.push_back(Height((i - (W - 1) / 2.0f) * 0.23f, (j - (L - 1) / 2.0f) * 2.8f));
+        terrain = std::make_unique<HeightfieldShape>(W, L, heights.data(), 1.0f, -20.0f, 20.0f, 1, PHY_FLOAT, false);
+        terrain->setLocalScaling(btVector3(0.23f, 1.0f, 2.8f));
+        terrainObject.setCollisionShape(terrain.get());
+        btTransform t;
+        t.setIdentity();
+        car.addChildShape(t, &chassis);
+        t.setOrigin(btVector3(0, -0.3f, 0));
+        t.setRotation(btQuaternion(btVector3(1, 0, 0), SIMD_HALF_PI));
+        car.addChildShape(t, &skid);
+        t.setIdentity();
+        t.setOrigin(btVector3(0, -0.5f, 0.8f));
+        car.addChildShape(t, &ground);
+        carObject.setCollisionShape(&car);
+        crateObject.setCollisionShape(&crate);
+        world.addCollisionObject(&terrainObject);
+        world.addCollisionObject(&carObject);
+        world.addCollisionObject(&crateObject);
+    }
+
+    // Every contact point of every manifold, as bits.
+    std::vector<std::uint32_t> Contacts()
+    {
+        std::vector<std::uint32_t> out;
+        const auto put = [&](const btVector3& v) {
+            for (int i = 0; i < 3; ++i)
+                out.push_back(std::bit_cast<std::uint32_t>(v[i]));
+        };
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            out.push_back(static_cast<std::uint32_t>(manifold->getNumContacts()));
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& cp = manifold->getContactPoint(p);
+                put(cp.m_positionWorldOnA);
+                put(cp.m_positionWorldOnB);
+                put(cp.m_localPointA);
+                put(cp.m_localPointB);
+                put(cp.m_normalWorldOnB);
+                out.push_back(std::bit_cast<std::uint32_t>(cp.m_distance1));
+                out.push_back(static_cast<std::uint32_t>(cp.m_index0));
+                out.push_back(static_cast<std::uint32_t>(cp.m_index1));
+                out.push_back(static_cast<std::uint32_t>(cp.m_lifeTime));
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(StepPassesTest, TerrainContactsSkipOnlyTrianglesBulletsAlgorithmFindsNothingOn)
+{
+    TerrainScene bullet(false), ours(true);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), z(-50.0f, 50.0f), lift(-0.6f, 1.2f), tilt(-0.6f, 0.6f), yaw(-3.1f, 3.1f);
+    std::size_t touching = 0;
+    for (int pose = 0; pose < 200; ++pose) {
+        const float px = x(rng), pz = z(rng), py = TerrainScene::Height(px, pz) + lift(rng);
+        const btQuaternion turn(yaw(rng), tilt(rng), tilt(rng));
+        const btVector3 drift(x(rng) * 0.01f, lift(rng) * 0.02f, z(rng) * 0.001f);
+        // A few steps at each pose drifting slowly, so points persist, refresh and drop.
+        for (int step = 0; step < 4; ++step) {
+            const btTransform carPose(turn, btVector3(px, py, pz) + drift * static_cast<float>(step));
+            const btTransform cratePose(turn.inverse(), btVector3(-px, py - 0.3f, -pz) + drift * static_cast<float>(step));
+            for (TerrainScene* s : {&bullet, &ours}) {
+                s->carObject.setWorldTransform(carPose);
+                s->crateObject.setWorldTransform(cratePose);
+                s->world.performDiscreteCollisionDetection();
+            }
+            const std::vector<std::uint32_t> expected = bullet.Contacts();
+            ASSERT_EQ(expected, ours.Contacts()) << "pose " << pose << ", step " << step;
+            touching += expected.size();
+        }
+    }
+    EXPECT_GT(touching, 2000u); // the poses do reach the ground
+}
+
+TEST(StepPassesTest, SphereSweepsOverTheHeightFieldHitWhatBulletsHeightFieldHits)
+{
+    constexpr int W = TerrainScene::W, L = TerrainScene::L;
+    TerrainScene scene(true);
+    btHeightfieldTerrainShape bulletTerrain(W, L, scene.heights.data(), 1.0f, -20.0f, 20.0f, 1, PHY_FLOAT, false);
+    bulletTerrain.setLocalScaling(btVector3(0.23f, 1.0f, 2.8f));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+    btCollisionObject terrainObject;
+    terrainObject.setCollisionShape(&bulletTerrain);
+    bullet.addCollisionObject(&terrainObject);
+    scene.world.removeCollisionObject(&scene.carObject);
+    scene.world.removeCollisionObject(&scene.crateObject);
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), z(-50.0f, 50.0f), lift(-0.2f, 1.5f), step(-2.0f, 2.0f), radius(0.1f, 0.6f);
+    int hits = 0;
+    for (int sweep = 0; sweep < 2000; ++sweep) {
+        const float px = x(rng), pz = z(rng);
+        const btVector3 from(px, TerrainScene::Height(px, pz) + lift(rng), pz);
+        const btVector3 to = from + btVector3(step(rng), step(rng) * 0.5f, step(rng) * 4.0f);
+        btSphereShape sphere(radius(rng));
+        const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::ClosestConvexResultCallback expected(from, to), got(from, to);
+        bullet.convexSweepTest(&sphere, a, b, expected);
+        scene.world.convexSweepTest(&sphere, a, b, got);
+        ASSERT_EQ(expected.hasHit(), got.hasHit()) << "sweep " << sweep;
+        if (!expected.hasHit())
+            continue;
+        ++hits;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_closestHitFraction), std::bit_cast<std::uint32_t>(got.m_closestHitFraction)) << "sweep " << sweep;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_hitNormalWorld[i]), std::bit_cast<std::uint32_t>(got.m_hitNormalWorld[i]));
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.m_hitPointWorld[i]), std::bit_cast<std::uint32_t>(got.m_hitPointWorld[i]));
+        }
+    }
+    EXPECT_GT(hits, 300);
 }
