@@ -1,5 +1,7 @@
 #include "game/world/SurfaceResolver.h"
 
+#include <vector>
+
 #include "game/world/SurfaceDatabase.h"
 #include "game/world/TerrainSurfaceMap.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +10,16 @@
 #include "platform/world/Terrain.h"
 
 namespace Kestova {
+
+namespace {
+// The maps of live terrains, for every resolver of this thread's engine. A map knows its terrain
+// only while it lives, so a terrain made later at a freed address never finds an old map.
+std::vector<std::shared_ptr<const TerrainSurfaceMap>>& SharedMaps()
+{
+    thread_local std::vector<std::shared_ptr<const TerrainSurfaceMap>> maps;
+    return maps;
+}
+} // namespace
 
 SurfaceResolver::SurfaceResolver() = default;
 SurfaceResolver::~SurfaceResolver() = default;
@@ -37,8 +49,15 @@ SurfaceType SurfaceResolver::Resolve(const SurfaceDatabase* database, Platform::
         entry.collider = collider;
         Platform::Terrain* terrain = collider->gameObject().GetComponent<Platform::Terrain>();
         if (terrain) {
-            entry.map = std::make_unique<TerrainSurfaceMap>(*terrain);
-            ++mapBuilds;
+            auto& maps = SharedMaps();
+            std::erase_if(maps, [](const auto& map) { return map->Terrain() == nullptr; });
+            entry.map.reset();
+            for (const auto& map : maps)
+                if (map->Terrain() == terrain) entry.map = map;
+            if (!entry.map) {
+                entry.map = maps.emplace_back(std::make_shared<const TerrainSurfaceMap>(*terrain));
+                ++mapBuilds;
+            }
         } else {
             entry.map.reset();
         }
