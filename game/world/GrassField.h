@@ -3,7 +3,7 @@
 // outside the camera's view are skipped, the rest are one instanced draw each of their mesh
 // variant. The matrices of a chunk are filled the first time it is seen and kept; nothing is
 // allocated per frame. Headless, the draws are only recorded (Draws()); the desktop renderer
-// reads the same list.
+// reads the same list. While nothing looks at what is drawn, nothing is culled or recorded.
 //
 // The grass takes the terrain's baked shadow mask, published as "_GrassShadowmask" and
 // "_GrassShadowmaskST" (lightmap uv = world (x, z) * ST.xy + ST.zw); without a baked mask the
@@ -84,6 +84,7 @@ public:
 
 private:
     void BuildBuffers();
+    void ResolveShadowmask();
 
     Platform::Frustum frustumPlanes{};
     std::vector<std::vector<GrassMatrix>> matrices; // one array per chunk, sized once
