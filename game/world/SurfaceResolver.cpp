@@ -29,10 +29,12 @@ SurfaceResolver& SurfaceResolver::operator=(SurfaceResolver&&) noexcept = defaul
 SurfaceType SurfaceResolver::Resolve(const SurfaceDatabase* database, Platform::Collider* collider, Platform::Vector3 point)
 {
     if (!database || !collider) return SurfaceType::Normal;
-    if (!dynamic_cast<Platform::TerrainCollider*>(collider)) return database->GetSurfaceType(collider->sharedMaterial());
-
+    // Only terrain colliders are cached: the one resolved last needs no type test (wheels on one
+    // tile ask for it every step).
     int found = -1;
     if (last >= 0 && entries[static_cast<std::size_t>(last)].collider.Get() == collider) found = last;
+    if (found < 0 && !dynamic_cast<Platform::TerrainCollider*>(collider)) return database->GetSurfaceType(collider->sharedMaterial());
+
     for (int i = 0; found < 0 && i < CacheSize; ++i)
         if (entries[static_cast<std::size_t>(i)].collider.Get() == collider) found = i;
     if (found < 0) {
