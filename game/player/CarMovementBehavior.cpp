@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/RenderSystem.h"
 
 namespace Kestova {
 
@@ -438,9 +439,16 @@ void CarMovementBehavior::TickVisual(IVehicleHost& player)
     if (!visual) return;
     const Platform::Transform& frame = player.BodyTransform();
     const int n = std::min(static_cast<int>(wheels.size()), visual->WheelCount());
+    // While nothing looks, the wheels' turns wait for whatever measures the model (the rig's fit).
+    const Platform::RenderSystem* render = Platform::RenderSystem::Current();
+    const bool drawn = render && render->Watched();
     for (int i = 0; i < n; ++i) {
         const WheelState& w = wheels[static_cast<std::size_t>(i)];
-        visual->SetWheelPose(i, frame.position() + frame.rotation() * w.poseLocalPosition, w.steer, w.spin);
+        const Platform::Vector3 at = frame.position() + frame.rotation() * w.poseLocalPosition;
+        if (drawn)
+            visual->SetWheelPose(i, at, w.steer, w.spin);
+        else
+            visual->HoldWheelPose(i, at, w.steer, w.spin);
     }
     PushEffects();
 }

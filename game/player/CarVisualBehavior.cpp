@@ -100,15 +100,41 @@ void CarVisualBehavior::SetWheelPose(int index, Platform::Vector3 worldPosition,
 {
     Wheel* wheel = WheelAt(index);
     if (!wheel) return;
+    wheel->held = false;
     if (Platform::Transform* root = wheel->Root()) root->SetPosition(worldPosition);
     if (wheel->steer) wheel->steer->SetLocalRotation(AxisAngle(steerAngle, {0.0f, 1.0f, 0.0f}));
     if (wheel->spin) wheel->spin->SetLocalRotation(AxisAngle(spinAngle, {1.0f, 0.0f, 0.0f}));
 }
 
+void CarVisualBehavior::HoldWheelPose(int index, Platform::Vector3 worldPosition, float steerAngle, float spinAngle)
+{
+    Wheel* wheel = WheelAt(index);
+    if (!wheel) return;
+    if (Platform::Transform* root = wheel->Root()) root->SetPosition(worldPosition);
+    wheel->heldSteer = steerAngle;
+    wheel->heldSpin = spinAngle;
+    wheel->held = true;
+    anyHeld = true;
+}
+
+void CarVisualBehavior::ApplyHeldPoses()
+{
+    if (!anyHeld) return;
+    anyHeld = false;
+    for (Wheel& wheel : wheels) {
+        if (!wheel.held) continue;
+        wheel.held = false;
+        if (wheel.steer) wheel.steer->SetLocalRotation(AxisAngle(wheel.heldSteer, {0.0f, 1.0f, 0.0f}));
+        if (wheel.spin) wheel.spin->SetLocalRotation(AxisAngle(wheel.heldSpin, {1.0f, 0.0f, 0.0f}));
+    }
+}
+
 void CarVisualBehavior::ResetWheels()
 {
     const Platform::Quaternion identity{1.0f, 0.0f, 0.0f, 0.0f};
+    anyHeld = false;
     for (Wheel& wheel : wheels) {
+        wheel.held = false;
         if (Platform::Transform* root = wheel.Root()) root->SetLocalPosition(wheel.RootRestPosition());
         if (wheel.steer) wheel.steer->SetLocalRotation(identity);
         if (wheel.spin) wheel.spin->SetLocalRotation(identity);

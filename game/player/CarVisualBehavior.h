@@ -38,6 +38,8 @@ public:
         Platform::Transform* root = nullptr;
         Platform::Vector3 rootRestPosition{0.0f};
         float radius = DefaultWheelRadius;
+        bool held = false;
+        float heldSteer = 0.0f, heldSpin = 0.0f;
     };
 
     std::vector<Wheel> wheels;
@@ -57,6 +59,12 @@ public:
     // Root to the world position; steer local rotation = yaw steerAngle, spin = pitch spinAngle
     // (degrees).
     void SetWheelPose(int index, Platform::Vector3 worldPosition, float steerAngle, float spinAngle);
+    // As SetWheelPose for a frame nothing looks at: the root is placed now (where it lands depends
+    // on the frame as it is now) but the steer and spin turns are written only by ApplyHeldPoses,
+    // so a headless run does not work out and write them every frame.
+    void HoldWheelPose(int index, Platform::Vector3 worldPosition, float steerAngle, float spinAngle);
+    // Writes the held poses (before anything measures the model); a no-op when none is held.
+    void ApplyHeldPoses();
     void ResetWheels();
     // Dust rate = full rate x amount with the colour as start colour, sparks = full rate x amount,
     // skid trails emit exactly while skidding.
@@ -68,6 +76,7 @@ public:
 private:
     Wheel* WheelAt(int index);
     void RememberRates();
+    bool anyHeld = false;
     bool ratesRemembered = false;
     float dustFullRate = 0.0f;
     float sparksFullRate = 0.0f;

@@ -26,6 +26,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/tween/TweenService.h"
@@ -183,9 +184,13 @@ bool PlayerController::IsKinematic() const { return !body || body->isKinematic()
 void PlayerController::ProbeGround()
 {
     const Vector3 origin = BodyPosition() + WorldUp * GroundProbeHeight;
+    const float length = groundCheckDistance + GroundProbeHeight;
     Platform::RaycastHit hit;
-    if (Platform::Physics::Raycast(origin, WorldDown, hit, groundCheckDistance + GroundProbeHeight, groundMask,
-                                   Platform::QueryTriggerInteraction::Ignore, body)) {
+    // The probe is short and, on a vehicle, lies within the box its wheel casts keep watched: a
+    // cast in a watched box that can reach only one object tests just that one (the same hit).
+    const Vector3 end = origin + WorldDown * length;
+    if (Platform::PhysicsWorld::Get().RaycastInRegion(glm::min(origin, end), glm::max(origin, end), origin, WorldDown, hit, length,
+                                                      groundMask, Platform::QueryTriggerInteraction::Ignore, body)) {
         grounded = true;
         groundCollider = hit.collider;
         groundMaterial = hit.collider ? hit.collider->sharedMaterial() : nullptr;

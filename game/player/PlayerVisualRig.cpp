@@ -4,6 +4,7 @@
 
 #include "economy/upgrades/BaseUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
+#include "game/player/CarVisualBehavior.h"
 #include "game/player/PlayerController.h"
 #include "game/player/VehicleVisualBehavior.h"
 #include "platform/core/GameObject.h"
@@ -97,6 +98,9 @@ Platform::Bounds PlayerVisualRig::GetLocalBounds(Platform::Transform* model, Pla
     if (!model)
         return {};
     const Platform::Transform& frame = space ? *space : transform();
+    // Wheels posed while nothing looked still hold their turns: the fit measures them as drawn.
+    for (CarVisualBehavior* car : model->gameObject().GetComponentsInChildren<CarVisualBehavior>())
+        car->ApplyHeldPoses();
     bool any = false;
     Vector3 lo(0.0f), hi(0.0f);
     for (Platform::MeshFilter* filter : model->gameObject().GetComponentsInChildren<Platform::MeshFilter>()) {

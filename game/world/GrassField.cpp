@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
 
 namespace Kestova {
 
@@ -81,9 +82,14 @@ int GrassField::CullChunks(const GrassData& data, Platform::Vector3 position, co
 void GrassField::LateUpdate()
 {
     drawCount = 0;
-    // Headless with nothing drawing (no device, no CPU rasterisation), nobody reads the draws.
-    if (!Platform::Graphics::Device() && !Platform::Graphics::CpuRasterization())
+    // Culling only feeds the drawing: while nothing looks at what is drawn (headless) it is
+    // skipped. The mask is published either way.
+    const Platform::RenderSystem* render = Platform::RenderSystem::Current();
+    if (!render || !render->Watched()) {
+        if (data && material && !variants.empty())
+            ResolveShadowmask();
         return;
+    }
     for (const Platform::Camera* camera : Platform::Camera::allCameras())
         RenderCamera(*camera);
 }
@@ -94,10 +100,7 @@ void GrassField::RenderCamera(const Platform::Camera& camera)
         return;
     if (matrices.size() != static_cast<std::size_t>(data->ChunkCount()))
         BuildBuffers();
-    if (!isShadowmaskResolved) {
-        PublishedMask() = GrassShadowmask::Resolve(terrainLightmap.get());
-        isShadowmaskResolved = true;
-    }
+    ResolveShadowmask();
     frustumPlanes = Platform::Frustum::FromCamera(camera);
     const int n = CullChunks(*data, camera.transform().position(), frustumPlanes, drawDistance, visible);
     if (draws.size() < drawCount + static_cast<std::size_t>(n))
@@ -115,6 +118,14 @@ void GrassField::RenderCamera(const Platform::Camera& camera)
         draws[drawCount++] = GrassDraw{chunk, variant, static_cast<int>(target.size()), &camera};
         Platform::Graphics::DrawMeshInstanced(variants[static_cast<std::size_t>(variant)], material, target, &camera);
     }
+}
+
+void GrassField::ResolveShadowmask()
+{
+    if (isShadowmaskResolved)
+        return;
+    PublishedMask() = GrassShadowmask::Resolve(terrainLightmap.get());
+    isShadowmaskResolved = true;
 }
 
 std::span<const GrassMatrix> GrassField::Matrices(int chunk) const

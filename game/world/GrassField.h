@@ -2,9 +2,9 @@
 // Draws a baked grass field (GrassData) for each camera: chunks farther than drawDistance or
 // outside the camera's view are skipped, the rest are one instanced draw each of their mesh
 // variant. The matrices of a chunk are filled the first time it is seen and kept; nothing is
-// allocated per frame. Headless, the draws are only recorded (Draws()), and only while CPU
-// rasterisation is on (a headless session switches it off and skips the grass); the desktop renderer
-// reads the same list.
+// allocated per frame. Headless, the draws are only recorded (Draws()); the desktop renderer
+// reads the same list. While nothing looks at what is drawn, nothing is culled or recorded (and a
+// headless session with CPU rasterisation off bakes no grass at all).
 //
 // The grass takes the terrain's baked shadow mask, published as "_GrassShadowmask" and
 // "_GrassShadowmaskST" (lightmap uv = world (x, z) * ST.xy + ST.zw); without a baked mask the
@@ -85,6 +85,7 @@ public:
 
 private:
     void BuildBuffers();
+    void ResolveShadowmask();
 
     Platform::Frustum frustumPlanes{};
     std::vector<std::vector<GrassMatrix>> matrices; // one array per chunk, sized once

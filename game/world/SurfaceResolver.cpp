@@ -1,5 +1,7 @@
 #include "game/world/SurfaceResolver.h"
 
+#include <vector>
+
 #include "game/world/SurfaceDatabase.h"
 #include "game/world/TerrainSurfaceMap.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +11,16 @@
 
 namespace Kestova {
 
+namespace {
+// The maps of live terrains, for every resolver of this thread's engine. A map knows its terrain
+// only while it lives, so a terrain made later at a freed address never finds an old map.
+std::vector<std::shared_ptr<const TerrainSurfaceMap>>& SharedMaps()
+{
+    thread_local std::vector<std::shared_ptr<const TerrainSurfaceMap>> maps;
+    return maps;
+}
+} // namespace
+
 SurfaceResolver::SurfaceResolver() = default;
 SurfaceResolver::~SurfaceResolver() = default;
 SurfaceResolver::SurfaceResolver(SurfaceResolver&&) noexcept = default;
@@ -17,10 +29,12 @@ SurfaceResolver& SurfaceResolver::operator=(SurfaceResolver&&) noexcept = defaul
 SurfaceType SurfaceResolver::Resolve(const SurfaceDatabase* database, Platform::Collider* collider, Platform::Vector3 point)
 {
     if (!database || !collider) return SurfaceType::Normal;
-    if (!dynamic_cast<Platform::TerrainCollider*>(collider)) return database->GetSurfaceType(collider->sharedMaterial());
-
+    // Only terrain colliders are cached: the one resolved last needs no type test (wheels on one
+    // tile ask for it every step).
     int found = -1;
     if (last >= 0 && entries[static_cast<std::size_t>(last)].collider.Get() == collider) found = last;
+    if (found < 0 && !dynamic_cast<Platform::TerrainCollider*>(collider)) return database->GetSurfaceType(collider->sharedMaterial());
+
     for (int i = 0; found < 0 && i < CacheSize; ++i)
         if (entries[static_cast<std::size_t>(i)].collider.Get() == collider) found = i;
     if (found < 0) {
@@ -37,8 +51,15 @@ SurfaceType SurfaceResolver::Resolve(const SurfaceDatabase* database, Platform::
         entry.collider = collider;
         Platform::Terrain* terrain = collider->gameObject().GetComponent<Platform::Terrain>();
         if (terrain) {
-            entry.map = std::make_unique<TerrainSurfaceMap>(*terrain);
-            ++mapBuilds;
+            auto& maps = SharedMaps();
+            std::erase_if(maps, [](const auto& map) { return map->Terrain() == nullptr; });
+            entry.map.reset();
+            for (const auto& map : maps)
+                if (map->Terrain() == terrain) entry.map = map;
+            if (!entry.map) {
+                entry.map = maps.emplace_back(std::make_shared<const TerrainSurfaceMap>(*terrain));
+                ++mapBuilds;
+            }
         } else {
             entry.map.reset();
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Turns a ground contact (collider + point) into a surface kind. Each user (car, ground dust,
-// surface audio) keeps its own resolver: it caches the terrain colliders last seen and the
-// surface maps built for them, so a map is built once per terrain tile entered and lookups
-// allocate nothing. A few tiles are kept (not just the last) so that a car straddling the seam of
+// surface audio) keeps its own resolver: it caches the terrain colliders last seen and their
+// surface maps, so lookups allocate nothing. The maps themselves are shared: one per terrain
+// tile, built by the first resolver that enters it and kept while the terrain lives. A few tiles are kept (not just the last) so that a car straddling the seam of
 // two tiles, its wheels on both, does not rebuild a map every step.
 #include <array>
 #include <memory>
@@ -35,7 +35,8 @@ public:
     // The map of the terrain collider resolved last, nullptr when none (or its object has no
     // Terrain).
     const TerrainSurfaceMap* CachedMap() const;
-    // How many maps were built so far (each walks a whole alpha map).
+    // How many maps this resolver built so far (each walks a whole alpha map); a map another
+    // resolver built for the same terrain is taken, not built.
     int MapBuilds() const { return mapBuilds; }
     // Forgets the cached terrains and their maps.
     void Reset();
@@ -43,7 +44,7 @@ public:
 private:
     struct Entry {
         Platform::Ref<Platform::Collider> collider;
-        std::unique_ptr<TerrainSurfaceMap> map;
+        std::shared_ptr<const TerrainSurfaceMap> map;
     };
     std::array<Entry, CacheSize> entries;
     int last = -1; // entry resolved last

@@ -262,6 +262,28 @@ TEST_F(CarMovementTest, AModelWithoutWheelsShowsNoEffects)
     EXPECT_FLOAT_EQ(bare->dust->emissionRate, 0.0f);
 }
 
+// Nothing looks in a test: the wheels' turns are held until something measures the model. The
+// rig's fit (run on a vehicle swap or after an eject) must see them turned as if written at once.
+TEST_F(CarMovementTest, TheFitMeasuresWheelTurnsHeldWhileNothingLooks)
+{
+    MakeGround();
+    SpawnCar();
+    stick->value = {1.0f, 0.0f};
+    Launch({0.0f, 0.0f, 8.0f});
+    Steps(20);
+    ASSERT_GT(std::abs(Car()->WheelSteer(0)), 1.0f);
+    ASSERT_GT(std::abs(Car()->WheelSpin(2)), 1.0f);
+    const Platform::Bounds held = rig->GetLocalBounds(&model->transform());
+
+    for (int i = 0; i < model->WheelCount(); ++i)
+        model->SetWheelPose(i, model->wheels[static_cast<std::size_t>(i)].Root()->position(), Car()->WheelSteer(i), Car()->WheelSpin(i));
+    const Platform::Bounds written = rig->GetLocalBounds(&model->transform());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(held.min()[axis], written.min()[axis], 1e-4f) << axis;
+        EXPECT_NEAR(held.max()[axis], written.max()[axis], 1e-4f) << axis;
+    }
+}
+
 TEST_F(CarMovementTest, RestsOnItsFourWheelsWithTheBodyBoxFitted)
 {
     MakeGround();

@@ -19,6 +19,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -168,6 +169,13 @@ struct GrassCamera : ::testing::Test {
         field->material = std::make_shared<Platform::Material>("Grass");
     }
 
+    // A frame while something looks at what is drawn (as the window's renderer does).
+    void WatchedTick()
+    {
+        (void)Platform::RenderSystem::For(engine).Drawn();
+        engine.Tick(0.02);
+    }
+
     std::vector<int> Drawn() const
     {
         std::vector<int> chunks;
@@ -180,7 +188,7 @@ struct GrassCamera : ::testing::Test {
 TEST_F(GrassCamera, ChunksBehindTheCameraOrBeyondTheDistanceAreSkipped)
 {
     camera->transform().SetPosition({0.0f, 1.0f, 0.0f}); // inside chunk 1's box, looking down +z
-    engine.Tick(0.02);
+    WatchedTick();
     // -30 behind, 65 and 80 beyond 55 m, 40 has no mesh.
     EXPECT_EQ(Drawn(), (std::vector<int>{1, 2}));
     EXPECT_EQ(field->Matrices(1).size(), 10u);
@@ -194,17 +202,25 @@ TEST_F(GrassCamera, ChunksBehindTheCameraOrBeyondTheDistanceAreSkipped)
     EXPECT_EQ(queued[0].camera, camera);
 
     field->drawDistance = 200.0f;
-    engine.Tick(0.02);
+    WatchedTick();
     EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 4, 5}));
     EXPECT_EQ(GrassShadowmask::Published().texture, "white");
     EXPECT_EQ(GrassShadowmask::Published().st, Platform::Vector4(0.0f));
+
+    // Nothing looks for two frames: nothing is culled or queued; the next look draws again.
+    engine.Tick(0.02);
+    engine.Tick(0.02);
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_TRUE(Platform::Graphics::InstancedDraws().empty());
+    WatchedTick();
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 4, 5}));
 }
 
 TEST_F(GrassCamera, AFrameOfCullingAllocatesNothing)
 {
     field->drawDistance = 200.0f;
     camera->transform().SetPosition({0.0f, 1.0f, -10.0f});
-    engine.Tick(0.02); // buffers are made, matrices filled
+    WatchedTick(); // buffers are made, matrices filled
     counting = true;
     auto* probe = new int(1); // the counter sees allocations at all
     counting = false;
@@ -212,6 +228,7 @@ TEST_F(GrassCamera, AFrameOfCullingAllocatesNothing)
     ASSERT_EQ(allocations.load(), 1);
     for (int i = 0; i < 3; ++i) {
         allocations = 0;
+        (void)Platform::RenderSystem::For(engine).Drawn();
         counting = true;
         engine.Tick(0.02);
         counting = false;
