@@ -82,10 +82,10 @@ int GrassField::CullChunks(const GrassData& data, Platform::Vector3 position, co
 void GrassField::LateUpdate()
 {
     drawCount = 0;
-    // Culling only feeds the drawing: while nothing looks at what is drawn (headless) it is
-    // skipped. The mask is published either way.
+    // Culling only feeds the drawing: while nothing looks at what is drawn and no device draws
+    // (headless) it is skipped. The mask is published either way.
     const Platform::RenderSystem* render = Platform::RenderSystem::Current();
-    if (!render || !render->Watched()) {
+    if ((!render || !render->Watched()) && !Platform::Graphics::Device()) {
         if (data && material && !variants.empty())
             ResolveShadowmask();
         return;
