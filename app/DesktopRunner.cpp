@@ -215,21 +215,9 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
     // A player at a desktop follows the privacy and terms links in their own browser.
     Platform::UrlOpener::SetMode(Platform::UrlOpener::Mode::SystemBrowser);
     std::optional<Script> script;
-    if (!options.scriptPath.empty()) {
-        std::string error;
-        script = Script::Load(options.scriptPath, error);
-        if (!script) {
-            std::fprintf(stderr, "kestova: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    double gameClock = 0.0;
-    // The running engine's clock: a line raised inside a frame (a write the save worker finished
-    // before the save controller's update) then reads that frame's time, as one reported after it.
-    EventLog events([&gameClock] {
-        const Engine* running = Engine::Current();
-        return running ? running->unscaledTime : gameClock;
-    });
+    if (!LoadScriptOption(options, script))
+        return 2;
+    EventLog events;
     if (!OpenEventLog(options, events))
         return 2;
     std::unique_ptr<GameContent> content = StartSession(options);
@@ -294,7 +282,6 @@ int RunWindow(const RunOptions& options, const DesktopOptions& desktop)
 
     bool ready = false;
     auto onReady = [&] {
-        gameClock = engine.unscaledTime;
         events.Follow();
         hearFromCamera();
         if (ready || !GameReady(engine))

@@ -19,6 +19,7 @@
 #include "game/flow/Level.h"
 #include "game/world/CourseEvents.h"
 #include "persistence/SaveController.h"
+#include "platform/core/Engine.h"
 #include "persistence/SaveManager.h"
 #include "ui/pages/UpgradeSlot.h"
 
@@ -100,7 +101,8 @@ void EventLog::Write(std::string_view event, const json& fields)
         return;
     // "t" and "event" first, the fields after them in their own order.
     json line = json::object();
-    line["t"] = clock ? clock() : 0.0;
+    const Platform::Engine* running = Platform::Engine::Current();
+    line["t"] = clock ? clock() : (running ? running->unscaledTime : followedTime);
     line["event"] = event;
     if (fields.is_object())
         for (const auto& [key, value] : fields.items())
@@ -116,6 +118,8 @@ void EventLog::Write(std::string_view event, const json& fields)
 
 void EventLog::Follow()
 {
+    if (const Platform::Engine* running = Platform::Engine::Current())
+        followedTime = running->unscaledTime;
     if (!runsFollowed) {
         GameController::AddObserver(*this);
         runsFollowed = true;

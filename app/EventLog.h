@@ -44,8 +44,11 @@ struct ProtectedFile {
 
 class EventLog : private IRunCycleObserver {
 public:
-    // `clock` gives the "t" of every line (s of game time).
-    explicit EventLog(std::function<double()> clock);
+    // `clock` gives the "t" of every line (s of game time). Without one it is the running
+    // engine's clock: a line raised inside a frame (a write the save worker finished before the
+    // save controller's update) reads that frame's time, as one reported after it; once the
+    // engine is gone, the time of the last frame Follow saw.
+    explicit EventLog(std::function<double()> clock = {});
     ~EventLog() override;
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -86,6 +89,7 @@ private:
     void OnBoosterEvent(const BoosterEvent& e);
 
     std::function<double()> clock;
+    double followedTime = 0.0; // s, the running engine's clock at the last Follow
     std::function<void()> beforeBalanceLine;
     std::FILE* file = nullptr;
     bool runsFollowed = false;

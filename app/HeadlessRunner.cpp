@@ -316,6 +316,17 @@ void SettleAfterScript(UiDriver& driver)
 
 } // namespace
 
+bool LoadScriptOption(const RunOptions& options, std::optional<Script>& script)
+{
+    if (options.scriptPath.empty())
+        return true;
+    std::string error;
+    script = Script::Load(options.scriptPath, error);
+    if (!script)
+        std::fprintf(stderr, "kestova: %s\n", error.c_str());
+    return script.has_value();
+}
+
 bool OpenEventLog(const RunOptions& options, EventLog& events)
 {
     if (options.eventsPath.empty())
@@ -357,21 +368,9 @@ int RunHeadless(const RunOptions& options)
 
     // Everything the user gave us is checked before the game starts.
     std::optional<Script> script;
-    if (!options.scriptPath.empty()) {
-        std::string error;
-        script = Script::Load(options.scriptPath, error);
-        if (!script) {
-            std::fprintf(stderr, "kestova: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    double gameClock = 0.0;
-    // The running engine's clock: a line raised inside a frame (a write the save worker finished
-    // before the save controller's update) then reads that frame's time, as one reported after it.
-    EventLog events([&gameClock] {
-        const Engine* running = Engine::Current();
-        return running ? running->unscaledTime : gameClock;
-    });
+    if (!LoadScriptOption(options, script))
+        return 2;
+    EventLog events;
     if (!OpenEventLog(options, events))
         return 2;
 
@@ -405,7 +404,6 @@ int RunHeadless(const RunOptions& options)
     });
 
     UiDriver driver(engine, options.frameDt);
-    driver.AddFrameObserver([&] { gameClock = engine.unscaledTime; });
     OutsideOperationPacer pacer;
     driver.AddFrameObserver([&] { pacer.AfterFrame(engine.unscaledTime); });
     SaveReportPacer saveReports(static_cast<int>(std::ceil(SaveReportDelay / options.frameDt - 1e-6)));

@@ -1,6 +1,7 @@
 #pragma once
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/ScreenOptions.h"
@@ -9,6 +10,7 @@ namespace Kestova {
 
 class EventLog;
 class GameContent;
+struct Script;
 
 struct RunOptions {
     static constexpr double MaxSeconds = 86400.0; // s of game time --seconds may ask for: a day, minutes of wall time
@@ -43,6 +45,9 @@ struct RunOptions {
 // What both sessions do first: the logs, the data directory, the connection check, the content.
 // Nothing (the reason on standard error) when the content cannot be loaded.
 std::unique_ptr<GameContent> StartSession(const RunOptions& options);
+// Loads `--script` when given into `script`; false, the reason on standard error, when it cannot
+// be read or parsed.
+bool LoadScriptOption(const RunOptions& options, std::optional<Script>& script);
 // Opens `--events` when given, refusing a file the session reads or writes (the reason on
 // standard error); true when there is nothing to open.
 bool OpenEventLog(const RunOptions& options, EventLog& events);
