@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/world/CoinPickup.h"
 #include "game/world/Pickup.h"
@@ -12,6 +13,21 @@
 namespace Kestova {
 
 namespace {
+
+// Takes `item` out of `list` by moving the last entry into its slot; false when it was not there.
+template <class T>
+bool SwapRemove(std::vector<T*>& list, T& item, int T::*slot)
+{
+    const int at = item.*slot;
+    if (at < 0 || static_cast<std::size_t>(at) >= list.size() || list[static_cast<std::size_t>(at)] != &item)
+        return false;
+    T* last = list.back();
+    list[static_cast<std::size_t>(at)] = last;
+    last->*slot = at;
+    list.pop_back();
+    item.*slot = -1;
+    return true;
+}
 const char controllerKey = 0;
 } // namespace
 
@@ -72,16 +88,8 @@ void PickupMotionController::AddIdle(Pickup& pickup)
 
 void PickupMotionController::RemoveIdle(Pickup& pickup)
 {
-    const int slot = pickup.idleSlot;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= idle.size() || idle[static_cast<std::size_t>(slot)] != &pickup)
-        return;
     // The order of the idle poses does not matter: the last one takes the slot.
-    Pickup* last = idle.back();
-    idle[static_cast<std::size_t>(slot)] = last;
-    last->idleSlot = slot;
-    idle.pop_back();
-    pickup.idleSlot = -1;
-    if (!pickup.visual)
+    if (SwapRemove(idle, pickup, &Pickup::idleSlot) && !pickup.visual)
         --idleWithoutVisual;
 }
 
@@ -95,15 +103,7 @@ void PickupMotionController::AddCollecting(CoinPickup& coin)
 
 void PickupMotionController::RemoveCollecting(CoinPickup& coin)
 {
-    const int slot = coin.collectSlot;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= collecting.size() ||
-        collecting[static_cast<std::size_t>(slot)] != &coin)
-        return;
-    CoinPickup* last = collecting.back();
-    collecting[static_cast<std::size_t>(slot)] = last;
-    last->collectSlot = slot;
-    collecting.pop_back();
-    coin.collectSlot = -1;
+    SwapRemove(collecting, coin, &CoinPickup::collectSlot);
 }
 
 void PickupMotionController::FrameUpdate(float deltaTime, float)
