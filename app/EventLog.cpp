@@ -19,8 +19,8 @@
 #include "game/flow/Level.h"
 #include "game/world/CourseEvents.h"
 #include "persistence/SaveController.h"
-#include "platform/core/Engine.h"
 #include "persistence/SaveManager.h"
+#include "platform/core/Engine.h"
 #include "ui/pages/UpgradeSlot.h"
 
 namespace Kestova {
