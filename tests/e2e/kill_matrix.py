@@ -66,37 +66,41 @@ def check_session(events, start_balance, carried=()):
     """Problems of one killed session, the balances the save may hold after it, and the rewards a
     later start may still pay: a reward decided is saved as pending and paid once, at continue or
     at the next start, so one unpaid at the kill, or paid after the last reported write (the file
-    still holds it as pending), may reach the wallet in the next session."""
+    still holds it as pending), may reach the wallet in the next session. A pending reward that
+    late coins raised is paid as its raised amount, or, when the kill came before a write held
+    the raise, as the amount before it."""
     TOTALS["runs"] += sum(1 for e in events if e.get("event") == "run_finished")
     TOTALS["credits"] += sum(1 for e in events if e.get("event") == "currency_changed" and e.get("difference", 0) > 0)
     TOTALS["writes"] += sum(1 for e in events if e.get("event") == "save_written")
     problems = []
     balance = start_balance
-    unpaid = list(carried)  # rewards of finished runs not yet credited
+    # Rewards of finished runs not yet credited, each as the amounts it may be paid as (a raise
+    # by late coins not yet written keeps the amount before it too).
+    unpaid = [list(r) for r in carried]
     paid_since_write = []  # credits the file does not hold yet
     written_at = start_balance  # balance as of the last reported write
     later = []  # balances after it
     for e in events:
         kind = e.get("event")
         if kind == "run_finished" or kind == "level_completed":
-            unpaid.append(e["reward"])
+            unpaid.append([e["reward"]])
         elif kind == "late_coins":
             # Coins taken after the reward was decided: the pending reward grows by them (doubled
             # or not, it is paid as its new amount), or they reach the wallet at once.
             if e["into"] == "reward":
                 before = e["reward"] - e["coins"]
-                match = next((r for r in unpaid if before in (r, 2 * r)), None)
+                match = next((r for r in unpaid if before in (r[0], 2 * r[0])), None)
                 if match is None:
                     problems.append("late coins joined no unpaid reward of %d (unpaid: %s)" % (before, unpaid))
                 else:
-                    unpaid[unpaid.index(match)] = e["reward"]
+                    match[:] = [e["reward"]] + match
             else:
-                unpaid.append(e["coins"])
+                unpaid.append([e["coins"]])
         elif kind == "currency_changed" and e.get("currency") == "Coins":
             if e["amount"] != balance + e["difference"]:
                 problems.append("balance %d + %d is not %d" % (balance, e["difference"], e["amount"]))
             if e["difference"] > 0:
-                match = next((r for r in unpaid if e["difference"] in (r, 2 * r)), None)
+                match = next((r for r in unpaid if any(e["difference"] in (a, 2 * a) for a in r)), None)
                 if match is None:
                     problems.append("%d coins credited from no unpaid run (unpaid: %s)" % (e["difference"], unpaid))
                 else:
@@ -108,6 +112,8 @@ def check_session(events, start_balance, carried=()):
             written_at = balance
             later = []
             paid_since_write = []
+            for r in unpaid:
+                del r[1:]  # the raises are in the file now
     return problems, [written_at] + later, unpaid + paid_since_write
 
 
